@@ -1,0 +1,109 @@
+#include "platform/posix_serial_port.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <cstring>
+#include <unistd.h>
+
+#include "link/serial_comm.h"
+#include "support/temp_dir.h"
+
+namespace kov {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The device end of a pseudo-terminal, linked as ports/COM<n> in a program directory.
+class Pty {
+public:
+    explicit Pty(const fs::path& programDir, int number) {
+        master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        ::grantpt(master);
+        ::unlockpt(master);
+        termios tio{};
+        ::tcgetattr(master, &tio);
+        ::cfmakeraw(&tio);
+        ::tcsetattr(master, TCSANOW, &tio);
+        fs::create_directories(programDir / "ports");
+        fs::create_symlink(::ptsname(master), programDir / "ports" / ("COM" + std::to_string(number)));
+    }
+    ~Pty() { CloseMaster(); }
+    void CloseMaster() {
+        if (master >= 0) ::close(master);
+        master = -1;
+    }
+    int master = -1;
+};
+
+class PosixPortTest : public testing::Test {
+protected:
+    PosixPortTest() : pty(dir.Path(), 9) {
+        link.SetPort(std::make_unique<PosixSerialPort>(dir.Path()));
+        link.portNumber = 9;
+        link.baudRate = 9600;
+        link.timeout = 0;  // reads that find nothing give up at once
+    }
+    test::TempDir dir;
+    Pty pty;
+    CSerialComm link;
+};
+
+TEST_F(PosixPortTest, FramesCrossThePseudoTerminalBothWays) {
+    ASSERT_TRUE(link.Open());
+    const std::uint8_t frame[13] = {0xED, 0xCB, 0, 0x12, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55, 0xBA};
+    ASSERT_EQ(link.Write(frame, 13), 13);
+    std::uint8_t got[13] = {};
+    ASSERT_EQ(::read(pty.master, got, 13), 13);
+    EXPECT_EQ(std::memcmp(frame, got, 13), 0);
+
+    const std::uint8_t reply[4] = {1, 2, 3, 4};
+    ASSERT_EQ(::write(pty.master, reply, 4), 4);
+    link.timeout = 1;
+    ASSERT_TRUE(link.Open());  // reopening applies the new time-out
+    ASSERT_EQ(::write(pty.master, reply, 4), 4);
+    std::uint8_t in[4] = {};
+    EXPECT_EQ(link.Read(in, 4), 4);
+    EXPECT_EQ(in[3], 4);
+}
+
+TEST_F(PosixPortTest, ReadWithNothingToReadTimesOutWithMinusOne) {
+    ASSERT_TRUE(link.Open());
+    std::uint8_t in[4] = {};
+    EXPECT_EQ(link.Read(in, 4), -1);
+}
+
+TEST_F(PosixPortTest, MissingPortAndUnreadableDeviceFailToOpen) {
+    link.portNumber = 4;
+    EXPECT_FALSE(link.Open());
+    EXPECT_FALSE(link.IsOpen());
+    PosixSerialPort port(dir.Path());
+    EXPECT_FALSE(port.OpenDevice((dir / "no-such-device").string(), 9600, 0));
+    EXPECT_EQ(port.LastOpenError(), ENOENT);
+    EXPECT_NE(DescribeOpenError(EACCES, "/dev/ttyUSB0").find("dialout"), std::string::npos);
+}
+
+TEST_F(PosixPortTest, VanishedDeviceFailsReadsAndWritesWithoutHanging) {
+    ASSERT_TRUE(link.Open());
+    link.timeout = 5;  // a hang would show as a multi-second test
+    pty.CloseMaster();
+    std::uint8_t buffer[13] = {};
+    EXPECT_EQ(link.Read(buffer, 13), -1);
+    EXPECT_EQ(link.Write(buffer, 13), -1);
+}
+
+TEST(SerialComm, WriteOnAClosedLinkTouchesNothing) {
+    CSerialComm link;
+    const std::uint8_t byte = 0;
+    EXPECT_EQ(link.Write(&byte, 1), -1);
+    EXPECT_FALSE(link.Open());  // no port implementation installed
+    EXPECT_EQ(link.frame[0], 0xED);
+    EXPECT_EQ(link.frame[2], 0x00);
+    EXPECT_EQ(link.frame[3], 0x55);
+}
+
+}  // namespace
+}  // namespace kov
