@@ -7,7 +7,8 @@ namespace kov {
 std::filesystem::path ProgramDirectory() {
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return std::filesystem::current_path(ec);
+    if (ec)
+        return std::filesystem::current_path(ec);
     return exe.parent_path();
 }
 
