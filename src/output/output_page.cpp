@@ -20,6 +20,7 @@
 #include "store/language.h"
 #include "store/picture_values.h"
 #include "store/tables.h"
+#include "store/value_rules.h"
 #include "widgets/digits_box.h"
 #include "widgets/form_rows.h"
 #include "widgets/list_fill.h"
@@ -173,13 +174,20 @@ void CPageDlg::OnSpliceApplied(WindowField field, int value) {
 void CPageDlg::OnWholeScreenApplied(ScreenAxis axis, DigitsBox& box) {
     const int typed = box.Value();
     int stored = 0;
+    bool unchanged = false;
     {
         auto lock = context_.records.Lock();
-        stored = ChangeWholeScreen(context_.records.screen, context_.records.output.Records(), axis,
-                                   typed);
+        WholeScreen& screen = context_.records.screen;
+        const int current = axis == ScreenAxis::kHorizontal ? screen.width : screen.height;
+        unchanged = FitWholeScreen(typed) == current;
+        stored = unchanged
+                     ? current
+                     : ChangeWholeScreen(screen, context_.records.output.Records(), axis, typed);
     }
     if (stored != typed)
         box.SetValue(stored);
+    if (unchanged)
+        return;  // the same size again: nothing to rescale, store or send
     if (const auto record = context_.records.OutputCopyOrFirst(CurrentCardId()))
         ShowSplice(*record);
     context_.stateChanged.Set();

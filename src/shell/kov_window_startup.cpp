@@ -71,12 +71,14 @@ void CKovDlg::Initialise() {
                             std::filesystem::file_type::not_found;
     const bool restore = !stateSaved || settings.ReadExitMarker() != 0 ||
                          c.dialogs.Question(this, ToQString(c.language.Named("IDS_RESTART")));
-    if (restore) {
-        if (stateSaved && !ReadProjectFile(stateFile, c.records).opened)
-            FileMessage("IDS_FIND_FILE", stateFile);
-        RefreshAfterRead();
+    if (restore && stateSaved && !ReadProjectFile(stateFile, c.records).opened)
+        FileMessage("IDS_FIND_FILE", stateFile);
+    // The pages were made before the records were loaded: they show the records whatever
+    // the answer, so no box holds a value the records do not (an untouched box applied
+    // later would send it).
+    RefreshAfterRead();
+    if (restore)
         settings.WriteExitMarker(0);
-    }
 
     RelabelMenu();
     ApplyTexts();

@@ -41,13 +41,20 @@ int DigitsBox::Value() const {
 }
 
 void DigitsBox::SetValue(int value) {
-    setText(QString::number(value));
+    setText(QString::number(value));  // also clears the edited mark
+}
+
+// The mark is cleared before the signal, so a handler that rewrites the box (or leaves it
+// as it is) ends with a box that counts as written by the program.
+void DigitsBox::Apply() {
+    setModified(false);
+    emit applied();
 }
 
 void DigitsBox::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
-        emit applied();
+        Apply();
         return;
     }
     if (TypesNonDigit(*event)) {
@@ -60,7 +67,9 @@ void DigitsBox::keyPressEvent(QKeyEvent* event) {
 
 void DigitsBox::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    emit applied();
+    // QLineEdit marks text typed, pasted or deleted by the operator; setText() clears it.
+    if (isModified())
+        Apply();
 }
 
 }  // namespace kov::ui

@@ -1,7 +1,8 @@
 #pragma once
 // A value box that takes digits only: any other typed character is refused with a beep,
-// pasted text keeps its digits only. Enter and the loss of the keyboard focus apply the
-// box, for boxes whose value takes effect only when the operator is done typing.
+// pasted text keeps its digits only. Enter applies the box; losing the keyboard focus
+// applies it only when the operator edited the text since the program last wrote it, so
+// a menu, a dialog or a drag that takes the focus never resends a value nobody typed.
 
 #include <QLineEdit>
 
@@ -17,10 +18,11 @@ public:
 
     // The text read as a decimal number; text that is no number reads as 0.
     int Value() const;
+    // Writes the box as the program: the text counts as not edited.
     void SetValue(int value);
 
 signals:
-    // Enter was pressed in the box or the box lost the keyboard focus.
+    // Enter was pressed in the box, or the box lost the keyboard focus with edited text.
     void applied();
 
 protected:
@@ -28,6 +30,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void Apply();
+
     OperatorDialogs& dialogs_;
 };
 

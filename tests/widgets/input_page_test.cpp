@@ -230,7 +230,8 @@ private slots:
         auto* box = p.Control<DigitsBox>(1059);
         box->setFocus();
         QVERIFY(QTest::qWaitFor([box] { return box->hasFocus(); }));
-        box->setText("100");
+        box->selectAll();
+        QTest::keyClicks(box, "100");              // typed, so the loss of the focus applies it
         QTest::keyClick(&p.page, Qt::Key_Escape);  // swallowed: the page stays
         QVERIFY(p.page.isVisible());
         // A click on the page's background takes the focus and so applies the box.
