@@ -253,7 +253,7 @@ void COPPageThree::OnSpliceApplied(WindowField field, int value) {
         ApplyBox(context_.records, context_.records.output, owner_.CurrentCardId(), *splice_, field,
                  value, [&](Out& r) {
                      return FitRecordSplice(r, kPicture2Splice, field, value, r.doubleSpliceHparam,
-                                            r.doubleSpliceVparam);
+                                            r.doubleSpliceVparam, SpliceRule::kPicture2);
                  });
     if (!changed)
         return;

@@ -42,6 +42,17 @@ std::int32_t FitSpliceExtent(std::int32_t value, std::int32_t position, std::int
     return std::min(value, limit);
 }
 
+std::int32_t FitPicture2SpliceExtent(std::int32_t value, std::int32_t position,
+                                     std::int32_t limit) {
+    if (PastLimit(value, position, limit))
+        value = Remaining(limit, position);
+    const auto total = static_cast<std::uint32_t>(limit);
+    if (value < kMinSpliceExtent) {
+        return static_cast<std::uint32_t>(kMinSpliceExtent) > total ? limit : kMinSpliceExtent;
+    }
+    return static_cast<std::uint32_t>(value) > total ? limit : value;
+}
+
 namespace {
 
 // How an extent is fitted: value, the window's position and the frame's length.
@@ -81,8 +92,9 @@ std::int32_t FitWindowField(const WindowValues& w, WindowField field, std::int32
 }
 
 std::int32_t FitSpliceField(const WindowValues& splice, WindowField field, std::int32_t value,
-                            std::int32_t width, std::int32_t height) {
-    return FitField(splice, field, value, width, height, FitSpliceExtent, FitSpliceExtent);
+                            std::int32_t width, std::int32_t height, SpliceRule rule) {
+    const ExtentFit fit = rule == SpliceRule::kPicture2 ? FitPicture2SpliceExtent : FitSpliceExtent;
+    return FitField(splice, field, value, width, height, fit, fit);
 }
 
 SpliceTotal FitSpliceTotal(std::int32_t typedTotal, std::int32_t extentShown) {
@@ -107,6 +119,8 @@ double RescaleFactor(std::int32_t oldTotal, std::int32_t newTotal) {
 std::int32_t Rescale(std::int32_t value, double factor) {
     if (factor == 0.0)
         return 0;
+    if (factor == 1.0)
+        return value;  // an unchanged size changes nothing, whatever the value
     const double scaled =
         std::trunc(static_cast<double>(static_cast<std::uint32_t>(value)) / factor);
     if (scaled >= static_cast<double>(INT32_MAX))

@@ -36,6 +36,14 @@ inline constexpr std::int32_t kMinWholeScreen = 128;
 // the whole screen when that is smaller than 64, and never longer than the whole screen.
 std::int32_t FitSpliceExtent(std::int32_t value, std::int32_t position, std::int32_t limit);
 
+// The extent of the second picture's splice in its own total: the same steps, but the
+// minimum and the total are compared unsigned, as the device compares them, so a negative
+// total read from a file gives the minimum instead of sticking.
+std::int32_t FitPicture2SpliceExtent(std::int32_t value, std::int32_t position, std::int32_t limit);
+
+// Which extent rule a splice follows: the whole wall's, or the second picture's.
+enum class SpliceRule { kWholeScreen, kPicture2 };
+
 // A typed whole-screen width or height: at least 128.
 std::int32_t FitWholeScreen(std::int32_t value);
 
@@ -79,16 +87,17 @@ std::int32_t FitRecordWindow(Record& record, const WindowMembers<Record>& member
 // The value a splice field takes when value is typed into it, in a whole screen of
 // width x height points: positions fitted with FitPosition, extents with FitSpliceExtent.
 std::int32_t FitSpliceField(const WindowValues& splice, WindowField field, std::int32_t value,
-                            std::int32_t width, std::int32_t height);
+                            std::int32_t width, std::int32_t height,
+                            SpliceRule rule = SpliceRule::kWholeScreen);
 
 // Fits value into field of the record's splice in a width x height whole screen and
 // stores it; the stored value.
 template <class Record>
 std::int32_t FitRecordSplice(Record& record, const WindowMembers<Record>& members,
                              WindowField field, std::int32_t value, std::int32_t width,
-                             std::int32_t height) {
+                             std::int32_t height, SpliceRule rule = SpliceRule::kWholeScreen) {
     const std::int32_t fitted =
-        FitSpliceField(ReadWindow(record, members), field, value, width, height);
+        FitSpliceField(ReadWindow(record, members), field, value, width, height, rule);
     record.*members[static_cast<std::size_t>(field)] = fitted;
     return fitted;
 }

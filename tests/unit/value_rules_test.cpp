@@ -86,6 +86,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, FitSpliceExtentTest,
                                          SpliceCase{"PositionPastTheScreen", 500, 4000, 3840, 64}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The second picture's rule compares the minimum and the total unsigned: a negative total
+// (read from a file) is past every value, so the minimum or the value stands.
+class FitPicture2SpliceExtentTest : public testing::TestWithParam<SpliceCase> {};
+
+TEST_P(FitPicture2SpliceExtentTest, ComparesTheTotalUnsigned) {
+    const auto& c = GetParam();
+    EXPECT_EQ(FitPicture2SpliceExtent(c.value, c.position, c.limit), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FitPicture2SpliceExtentTest,
+                         testing::Values(SpliceCase{"Inside", 1920, 0, 3840, 1920},
+                                         SpliceCase{"CutAtTheEdge", 3000, 1920, 3840, 1920},
+                                         SpliceCase{"BelowMinimum", 10, 0, 3840, 64},
+                                         SpliceCase{"SmallTotal", 10, 0, 50, 50},
+                                         SpliceCase{"NegativeTotalGivesTheMinimum", 10, 0, -5, 64},
+                                         SpliceCase{"NegativeTotalKeepsTheValue", 500, 0, -5, 500}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(FitWholeScreen, IsAtLeast128) {
     EXPECT_EQ(FitWholeScreen(100), 128);
     EXPECT_EQ(FitWholeScreen(0), 128);
@@ -127,6 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RescaleCase{"TruncatedNotRounded", 1920, 1920, 197, 196},
                     RescaleCase{"OldTotalZero", 1920, 0, 1920, 0},
                     RescaleCase{"NegativeIsUnsigned", -1, 2, 1, INT32_MAX},
+                    RescaleCase{"UnchangedSizeKeepsANegativeValue", -1, 1920, 1920, -1},
                     RescaleCase{"Grown", 100, 128, 3840, 3000}),
     [](const auto& info) { return std::string(info.param.name); });
 
