@@ -31,6 +31,32 @@ LocalSeconds LocalSecondsOf(Clock::TimePoint time) {
                             tm.tm_sec);
 }
 
+// The moments that show `local` lie where `local` minus the offset from UTC is one; a
+// day on either side bounds the offsets around it (no zone changes its offset twice in
+// two days). Local time only grows across a gap, so the first moment at or after it is
+// found by halving.
+LocalSeconds FirstShownLocalSecond(LocalSeconds local) {
+    auto at = [](std::int64_t epoch) {
+        return LocalSecondsOf(Clock::TimePoint(std::chrono::seconds(epoch)));
+    };
+    auto offset = [&](std::int64_t epoch) { return at(epoch) - epoch; };
+    const std::int64_t before = offset(local - 86400);
+    const std::int64_t after = offset(local + 86400);
+    for (const std::int64_t o : {before, after}) {
+        if (at(local - o) == local)
+            return local;
+    }
+    if (after <= before)
+        return local;                    // not a gap: leave it as it is
+    std::int64_t low = local - after;    // still shows a time before `local`
+    std::int64_t high = local - before;  // already shows a time after it
+    while (high - low > 1) {
+        const std::int64_t mid = low + (high - low) / 2;
+        (at(mid) >= local ? high : low) = mid;
+    }
+    return at(high);
+}
+
 LocalSeconds MakeLocalSeconds(int year, int month, int day, int hour, int minute, int second) {
     return DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
 }

@@ -23,6 +23,11 @@ struct LocalDate {
 // The local civil time of a moment, in the process's time zone.
 LocalSeconds LocalSecondsOf(Clock::TimePoint time);
 
+// The first local second at or after `local` that the process's clock shows: `local`
+// itself, or, for a second that a change to daylight-saving time skips (02:30 on the
+// spring day), the first second after the gap (03:00:00), when a run reaches it.
+LocalSeconds FirstShownLocalSecond(LocalSeconds local);
+
 LocalSeconds MakeLocalSeconds(int year, int month, int day, int hour, int minute, int second);
 
 std::int64_t DayOf(LocalSeconds seconds);

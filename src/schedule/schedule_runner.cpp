@@ -26,15 +26,22 @@ std::string ActionText(const ScheduleEntry& entry) {
 
 }  // namespace
 
+// A second skipped by the change to daylight-saving time is reached at the end of the gap:
+// the line names that moment, and the due time in words.
 std::string DescribeEvent(const ScheduleEvent& event, const ScheduleEntry& entry) {
-    std::string text = FormatLocalSeconds(event.due) + " entry " + std::to_string(event.index);
-    if (event.kind == ScheduleEventKind::kFire) {
-        text += " fires: " + ActionText(entry);
+    const LocalSeconds shown = FirstShownLocalSecond(event.due);
+    std::string text = FormatLocalSeconds(shown) + " entry " + std::to_string(event.index);
+    const bool fires = event.kind == ScheduleEventKind::kFire;
+    text += fires ? " fires" : " skipped";
+    if (shown != event.due)
+        text += " (due " + FormatLocalSeconds(event.due).substr(11) + ", which the clock skipped)";
+    if (fires) {
+        text += ": " + ActionText(entry);
         if (event.endsRun)
             text += " (last entry: the run ends)";
         return text;
     }
-    return text + " skipped: " + ActionText(entry) + ": " + event.reason;
+    return text + ": " + ActionText(entry) + ": " + event.reason;
 }
 
 ScheduleRunner::ScheduleRunner(Schedule schedule, ScriptExists scriptExists)

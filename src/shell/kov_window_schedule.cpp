@@ -186,8 +186,8 @@ void CKovDlg::ShowScheduleStatus(bool recompute) {
     const ScheduleRow row =
         ScheduleRowTexts(static_cast<int>(next.front().index),
                          scheduleRun_->Entries()[next.front().index], context_.language);
-    const QString what = ToQString(FormatLocalSeconds(next.front().due) + "  " + row[0] + ": " +
-                                   row[4] + " " + row[5]);
+    const QString what = ToQString(FormatLocalSeconds(FirstShownLocalSecond(next.front().due)) +
+                                   "  " + row[0] + ": " + row[4] + " " + row[5]);
     scheduleStatus_->setText(ToQString(context_.language.Text("IDS_SCHEDULE_RUNNING")).arg(what));
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
@@ -99,6 +100,22 @@ TEST_F(ScheduleCommandTest, NextListsTheComingFiringsFromAGivenTime) {
     const RunResult bad =
         Kovctl({"schedule", "next", (dir / "plan.smfx").string(), "--from", "2024-02-30 08:00:00"});
     EXPECT_EQ(bad.exitCode, 1);
+}
+
+// In a zone with daylight saving, an entry in the hour the spring change skips is listed at
+// the second it really fires.
+TEST_F(ScheduleCommandTest, NextTellsTheSpringChangeAtItsRealTime) {
+    ASSERT_TRUE(SaveSchedule(dir / "plan.smfx", {SwitchAt(2, 30, 0, 129, 2, 8)}));
+    const char* old = std::getenv("TZ");
+    const std::string saved = old ? old : "";
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);  // kovctl inherits the zone rule
+    const RunResult r =
+        Kovctl({"schedule", "next", (dir / "plan.smfx").string(), "--from", "2027-03-27 12:00:00"});
+    old ? setenv("TZ", saved.c_str(), 1) : unsetenv("TZ");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "2027-03-28 03:00:00 entry 0 fires (due 02:30:00, which the clock skipped): channel "
+              "switch card 129 picture 2 source 8 (last entry: the run ends)\n");
 }
 
 // The local time of day a few seconds from now.

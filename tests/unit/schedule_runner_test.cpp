@@ -285,3 +285,53 @@ TEST(ScheduleRunnerTest, PreviewListsTheNextFiringsWithoutChangingTheRun) {
 
 }  // namespace
 }  // namespace kov
+
+namespace kov {
+namespace {
+
+// The second a run reaches a due local time at: itself, or the end of the gap the change to
+// daylight-saving time leaves; an hour that comes twice in autumn is there.
+TEST(ScheduleRunnerTest, FirstShownLocalSecondPassesOverTheSpringGap) {
+    FixedZone zone;
+    const struct {
+        LocalSeconds due;
+        LocalSeconds shown;
+    } cases[] = {
+        {MakeLocalSeconds(2027, 3, 28, 1, 59, 59), MakeLocalSeconds(2027, 3, 28, 1, 59, 59)},
+        {MakeLocalSeconds(2027, 3, 28, 2, 0, 0), MakeLocalSeconds(2027, 3, 28, 3, 0, 0)},
+        {MakeLocalSeconds(2027, 3, 28, 2, 30, 0), MakeLocalSeconds(2027, 3, 28, 3, 0, 0)},
+        {MakeLocalSeconds(2027, 3, 28, 2, 59, 59), MakeLocalSeconds(2027, 3, 28, 3, 0, 0)},
+        {MakeLocalSeconds(2027, 3, 28, 3, 0, 0), MakeLocalSeconds(2027, 3, 28, 3, 0, 0)},
+        {MakeLocalSeconds(2027, 10, 31, 2, 30, 0), MakeLocalSeconds(2027, 10, 31, 2, 30, 0)},
+        {MakeLocalSeconds(2027, 6, 1, 2, 30, 0), MakeLocalSeconds(2027, 6, 1, 2, 30, 0)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatLocalSeconds(FirstShownLocalSecond(c.due)), FormatLocalSeconds(c.shown))
+            << FormatLocalSeconds(c.due);
+    }
+}
+
+// The lines of a preview and of a run name the wall-clock second an entry fires at, never a
+// local time that does not exist.
+TEST(ScheduleRunnerTest, AnEntryInTheSpringGapIsToldAtItsRealTime) {
+    FixedZone zone;
+    ScheduleRunner runner({Daily(2, 30, 0), Daily(4, 0, 0)});
+    const auto events = runner.Preview(MakeLocalSeconds(2027, 3, 28, 0, 0, 0), 2);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(DescribeEvent(events[0], runner.Entries()[0]),
+              "2027-03-28 03:00:00 entry 0 fires (due 02:30:00, which the clock skipped): channel "
+              "switch card 131 picture 1 source 8");
+    EXPECT_EQ(DescribeEvent(events[1], runner.Entries()[1]),
+              "2027-03-28 04:00:00 entry 1 fires: channel switch card 131 picture 1 source 8 "
+              "(last entry: the run ends)");
+
+    ScheduleRunner run({Daily(2, 30, 0), Daily(4, 0, 0)});
+    run.Begin(ToTimePoint({"2027-03-28 00:59:59Z"}));                    // 01:59:59 CET
+    const auto fired = run.Tick(ToTimePoint({"2027-03-28 01:00:00Z"}));  // 03:00:00 CEST
+    ASSERT_EQ(fired.size(), 1u);
+    EXPECT_EQ(DescribeEvent(fired[0], run.Entries()[0]).substr(0, 61),
+              "2027-03-28 03:00:00 entry 0 fires (due 02:30:00, which the cl");
+}
+
+}  // namespace
+}  // namespace kov
