@@ -17,6 +17,8 @@ std::string StateText(const PortStatus& status, const Language& language) {
             return FillText(language.Text("IDS_STATUS_FAILED"), {status.reason});
         case PortState::kGone:
             return language.Text("IDS_STATUS_GONE");
+        case PortState::kSilent:
+            return language.Text("IDS_STATUS_SILENT");
     }
     return {};
 }

@@ -12,7 +12,8 @@ namespace kov {
 
 class Language;
 
-enum class PortState { kOpen, kClosed, kFailed, kGone };
+// kSilent: the port is open but the device behind it did not answer the heartbeat.
+enum class PortState { kOpen, kClosed, kFailed, kGone, kSilent };
 
 struct PortStatus {
     int configured = 0;  // the port number of the settings (0: none asked for)

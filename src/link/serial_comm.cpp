@@ -1,5 +1,6 @@
 #include "link/serial_comm.h"
 
+#include <cerrno>
 #include <chrono>
 
 namespace kov {
@@ -23,21 +24,43 @@ void CSerialComm::SetPort(std::unique_ptr<SerialPort> port) {
 }
 
 bool CSerialComm::Open() {
+    return OpenNumber(portNumber);
+}
+
+bool CSerialComm::Reopen() {
+    return disconnected_ && openedPort_ != 0 && OpenNumber(openedPort_);
+}
+
+bool CSerialComm::OpenNumber(int number) {
     if (!port_)
         return false;
     try {
         port_->Close();
-        if (!port_->Open(portNumber, baudRate, timeout))
+        if (!port_->Open(number, baudRate, timeout)) {
+            if (!disconnected_)
+                openedPort_ = 0;  // nothing is open; a lost port stays the one to reopen
             return false;
+        }
         disconnected_ = false;
+        openedPort_ = number;
         return true;
     } catch (const CSerialException&) {
+        if (!disconnected_)
+            openedPort_ = 0;
         return false;
     }
 }
 
+bool CSerialComm::CheckHangUp() {
+    if (!IsOpen() || !port_->HungUp())
+        return false;
+    NoteFailure(CSerialException(ENXIO));
+    return true;
+}
+
 void CSerialComm::Close() {
     disconnected_ = false;
+    openedPort_ = 0;
     if (!port_)
         return;
     try {

@@ -39,11 +39,20 @@ public:
     // Closes the port if open and opens `port number` with the current settings.
     // Never throws: any failure gives false.
     virtual bool Open();
+    // Opens again the port the device vanished from, whatever `port number` says now (a
+    // port chosen meanwhile takes effect at the next Open). False when none was lost.
+    bool Reopen();
     virtual void Close();
     virtual bool IsOpen() const;
     // True from a read or write that found the device gone (the port was closed then)
     // until the next successful Open or a Close by the caller.
     bool Disconnected() const { return disconnected_; }
+    // The number of the port the link has open, or had open when the device vanished;
+    // 0 after a Close and before the first successful Open.
+    int OpenedPortNumber() const { return openedPort_; }
+    // Looks for a hang-up of the open device without touching the line; when it finds
+    // one the port is closed and the link counts as disconnected, as after a failed read.
+    bool CheckHangUp();
     // errno of the last failed Open, 0 when unknown.
     int LastOpenError() const { return port_ ? port_->LastOpenError() : 0; }
     // Writes all n bytes: n, or -1 on failure, a write that stalls, or a closed port.
@@ -79,6 +88,9 @@ public:
         return std::unique_lock<std::recursive_mutex>(exchangeMutex_, std::try_to_lock);
     }
 
+    // When the last bytes were written; guarded by the exchange lock.
+    Clock::TimePoint LastWriteTime() const { return lastWrite_; }
+
     // How long the bytes written so far still need to leave the computer, estimated from
     // the baud rate at ten bits per byte; zero when the line is idle. A clock that went
     // back since the last write counts as an idle line, so the estimate never sticks.
@@ -101,6 +113,7 @@ public:
     std::array<std::uint8_t, kQueryReplySize> queryReply{};
 
 private:
+    bool OpenNumber(int number);
     void NoteWritten(int bytes);
     // Closes the port when the error says the device has gone.
     void NoteFailure(const CSerialException& failure);
@@ -112,6 +125,7 @@ private:
     Clock::TimePoint lineIdleAt_{};
     std::recursive_mutex exchangeMutex_;
     std::atomic<bool> disconnected_{false};
+    std::atomic<int> openedPort_{0};
 };
 
 }  // namespace kov

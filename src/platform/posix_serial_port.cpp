@@ -179,6 +179,19 @@ std::size_t PosixSerialPort::ReadSome(std::uint8_t* buffer, std::size_t n) {
     return static_cast<std::size_t>(rc);
 }
 
+// A zero-time poll: the kernel reports a hang-up of the device as POLLHUP (or an error)
+// whether or not anything is being read, so an idle line notices a vanished device.
+bool PosixSerialPort::HungUp() const {
+    if (fd_ < 0)
+        return false;
+    pollfd pfd{fd_, 0, 0};
+    int rc = 0;
+    do {
+        rc = ::poll(&pfd, 1, 0);
+    } while (rc < 0 && errno == EINTR);
+    return rc > 0 && (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 void PosixSerialPort::FlushInput() {
     if (fd_ < 0)
         throw CSerialException(EBADF);

@@ -19,6 +19,7 @@ public:
     std::size_t WriteSome(const std::uint8_t* data, std::size_t n) override;
     std::size_t ReadSome(std::uint8_t* buffer, std::size_t n) override;
     void FlushInput() override;
+    bool HungUp() const override;
 
     // Opens a device path directly (used by Open and by tests).
     bool OpenDevice(const std::string& path, int baud, int timeout);

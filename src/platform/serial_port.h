@@ -50,6 +50,10 @@ public:
 
     // Discards everything received and not yet read. Throws CSerialException on failure.
     virtual void FlushInput() = 0;
+
+    // True when the open device has hung up (an unplugged adapter, a closed
+    // pseudo-terminal), found without sending or reading anything.
+    virtual bool HungUp() const { return false; }
 };
 
 }  // namespace kov

@@ -81,6 +81,7 @@ CKovDlg::~CKovDlg() {
     // running synchronisation finish, stops the saver cleanly, and the link must no longer
     // log into a deleted log.
     WaitForSynchronisation();
+    WaitForHeartbeat();
     if (saver_)
         saver_->Stop();
     if (context_.link.Log() == log_.get())
@@ -298,21 +299,33 @@ void CKovDlg::ShowPortImage() {
     const CSerialComm& link = context_.link;
     std::vector<PortEntry> ports;
     EnumerateComPorts(context_.programDir, ports);
-    PortStatus status = DescribePort(ports, context_.programDir, configuredPort_, link.portNumber);
+    // An open port, or one whose device vanished, is named by the number it was opened
+    // with; a port chosen in the communication dialog meanwhile counts from its next open.
+    const bool holding = link.IsOpen() || awaitingDevice_;
+    const int number = holding ? link.OpenedPortNumber() : link.portNumber;
+    const int configured = holding || !portChoicePending_ ? configuredPort_ : link.portNumber;
+    PortStatus status = DescribePort(ports, context_.programDir, configured, number);
+    if (status.device.empty() && number == portDeviceNumber_)
+        status.device = portDevice_;  // a vanished device is no longer listed
     if (link.IsOpen()) {
-        status.state = PortState::kOpen;
+        status.state = deviceSilent_ ? PortState::kSilent : PortState::kOpen;
+        portDevice_ = status.device;
+        portDeviceNumber_ = number;
     } else if (awaitingDevice_) {
         status.state = PortState::kGone;
     } else if (!portFailure_.empty()) {
         status.state = PortState::kFailed;
         status.reason = portFailure_;
     }
-    const bool warn = IsFallbackPort(status);
+    const bool warn = IsFallbackPort(status) || status.state == PortState::kSilent;
     const QColor colour = !link.IsOpen() ? QColor(200, 40, 40)
                           : warn         ? QColor(230, 160, 20)
                                          : QColor(40, 180, 60);
     buttons_.at(1011)->setIcon(Lamp(colour));
-    portLine_->setText(ToQString(PortStatusLine(status, context_.language)));
+    const std::string line = PortStatusLine(status, context_.language);
+    portLine_->setText(ToQString(line));
+    portLine_->setToolTip(
+        ToQString(heartbeatTip_.empty() || !link.IsOpen() ? line : line + "\n" + heartbeatTip_));
     portLine_->setStyleSheet(warn ? QStringLiteral("color: rgb(160, 100, 0);") : QString());
 }
 
@@ -342,9 +355,12 @@ void CKovDlg::Message(const char* key) {
                              MessageIcon::kInformation);
 }
 
+// The outcome line says the same, so it never keeps praising a command that just failed
+// ("Template 1 recalled" after a recall that found no file).
 void CKovDlg::FileMessage(const char* key, const std::filesystem::path& file, MessageIcon icon) {
-    context_.dialogs.Message(this, ToQString(TextWithFile(context_.language.Text(key), file)),
-                             icon);
+    const std::string text = TextWithFile(context_.language.Text(key), file);
+    ReportStatus(text);
+    context_.dialogs.Message(this, ToQString(text), icon);
 }
 
 }  // namespace kov::ui

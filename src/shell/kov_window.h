@@ -12,10 +12,12 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/clock.h"
 #include "schedule/schedule_event.h"
 #include "schedule/schedule_runner.h"
 #include "shell/app_context.h"
@@ -33,6 +35,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace kov {
+struct HeartbeatResult;
 struct SyncResult;
 class BrellLog;
 class StateSaver;
@@ -161,6 +164,12 @@ private:
     int FirstCardId(bool input) const;
     void SelectFirstInputResolution();
     void WaitForSynchronisation();
+    // After a reconnection: asks whether to synchronise the device now.
+    void OfferSynchronisation();
+    // The optional device heartbeat: a clock query on its own thread when one is due.
+    void StartHeartbeat(std::unique_lock<std::recursive_mutex>& lock);
+    void OnHeartbeat(const HeartbeatResult& result);
+    void WaitForHeartbeat();
     // Says in the status area how a synchronisation ended.
     void ReportSynchronisation(const SyncResult& result,
                                std::chrono::steady_clock::duration elapsed);
@@ -203,13 +212,23 @@ private:
     std::unique_ptr<StateSaver> saver_;
     bool closing_ = false;
     std::thread syncThread_;
+    std::thread heartbeatThread_;
+    int heartbeatSeconds_ = 0;     // 0: no heartbeat
+    Clock::TimePoint lastBeat_{};  // on the link's clock
+    bool deviceSilent_ = false;    // the last heartbeat got no answer
+    bool offeringSync_ = false;    // the question after a reconnection is open
+    std::string heartbeatTip_;     // the last answer time, for the port line's tooltip
 
     QComboBox* resolutions_ = nullptr;
     QLineEdit* fadeTime_ = nullptr;
     QLineEdit* clock_ = nullptr;
     QLabel* outcome_ = nullptr;
     QLabel* portLine_ = nullptr;
-    int configuredPort_ = 0;   // the port number the settings ask for
+    int configuredPort_ = 0;  // the port number the settings ask for
+    bool portChoicePending_ =
+        false;                // a port was chosen; it becomes the configured one when opened
+    std::string portDevice_;  // where the last open port led, for the line after it vanished
+    int portDeviceNumber_ = 0;
     std::string portFailure_;  // why the last open failed, until the port opens or closes
     QTreeWidget* tree_ = nullptr;
     QTabWidget* tabs_ = nullptr;

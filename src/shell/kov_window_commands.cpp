@@ -167,80 +167,6 @@ void CKovDlg::Fade(int picture) {
         SendCommand(context_.link, *frame);
 }
 
-void CKovDlg::TogglePort() {
-    CSerialComm& link = context_.link;
-    if (link.portNumber == 0 || link.portNumber >= 255) {
-        context_.dialogs.Message(this, ToQString(context_.language.Text("IDS_COMEXIST")),
-                                 MessageIcon::kWarning);
-        return;
-    }
-    portFailure_.clear();
-    if (link.IsOpen()) {
-        link.Close();
-    } else if (!link.Open()) {
-        ReportOpenFailure();
-    }
-    ShowPortImage();
-}
-
-// The port line shows the failure before the message box, which waits for the operator.
-void CKovDlg::ReportOpenFailure() {
-    const CSerialComm& link = context_.link;
-    const int error = link.LastOpenError();
-    if (error == 0) {
-        portFailure_ = context_.language.Text("IDS_OPENCOM");
-        ShowPortImage();
-        context_.dialogs.Message(this, ToQString(portFailure_), MessageIcon::kWarning);
-        return;
-    }
-    static constexpr const char* kKeys[] = {"IDS_PORT_MISSING", "IDS_PORT_DENIED", "IDS_PORT_BUSY",
-                                            "IDS_OPENCOM"};
-    const char* key = kKeys[static_cast<int>(ClassifyOpenError(error))];
-    std::string device = PortDevicePath(context_.programDir, link.portNumber);
-    if (device.empty())
-        device = "COM" + std::to_string(link.portNumber);
-    const std::string reason = device + ": " + std::strerror(error);
-    const std::string text = context_.language.Text(key);
-    portFailure_ = std::strerror(error);
-    ShowPortImage();
-    ReportStatus(text + " (" + reason + ")");
-    context_.dialogs.Message(this, ToQString(text + "\n\n" + reason), MessageIcon::kWarning);
-}
-
-void CKovDlg::WatchPort() {
-    CSerialComm& link = context_.link;
-    auto lock = link.TryLockExchange();
-    if (!lock.owns_lock())
-        return;  // a worker is using the link; look again at the next tick
-    if (link.Disconnected()) {
-        if (!awaitingDevice_) {
-            awaitingDevice_ = true;
-            ShowPortImage();
-            ReportStatus(context_.language.Text("IDS_DEVICE_GONE"));
-            if (log_)
-                log_->WriteLine("Device disconnected");
-        }
-        if (!link.Open())
-            return;
-    }
-    if (!awaitingDevice_)
-        return;
-    awaitingDevice_ = false;
-    ShowPortImage();
-    const bool open = link.IsOpen();
-    lock.unlock();
-    if (!open) {  // the operator closed the port meanwhile
-        ReportStatus({});
-        return;
-    }
-    if (log_)
-        log_->WriteLine("Device reconnected");
-    const std::string back = context_.language.Text("IDS_DEVICE_BACK");
-    ReportStatus(back);
-    if (context_.dialogs.Question(this, ToQString(back)))
-        SynchroniseDevice();
-}
-
 void CKovDlg::WatchStorage() {
     auto report = [this](bool now, bool& said, const char* failed, const char* back) {
         if (now != said) {
@@ -252,14 +178,6 @@ void CKovDlg::WatchStorage() {
         report(saver_->Failing(), saveFailing_, "IDS_STATE_SAVE_FAILED", "IDS_STATE_SAVE_BACK");
     if (log_)
         report(log_->Dropping(), logDropping_, "IDS_LOG_DROPPED", "IDS_LOG_BACK");
-}
-
-void CKovDlg::CommunicationSettings() {
-    CdlgComn dialog(context_, this);
-    context_.dialogs.ShowModal(dialog);
-    // The port chosen there is the one asked for from now on.
-    configuredPort_ = context_.link.portNumber;
-    ShowPortImage();
 }
 
 void CKovDlg::ConfigureCards() {

@@ -45,8 +45,10 @@ void CKovDlg::Initialise() {
     EnumerateComPorts(c.programDir, ports);
     const LinkSettings link = settings.ReadLinkSettings();
     configuredPort_ = link.port;
+    heartbeatSeconds_ = settings.ReadHeartbeatSeconds();
     ApplyLinkSettings(c.link, ports, link);
     TogglePort();
+    lastBeat_ = c.link.GetClock().Now();  // the first heartbeat comes a period after start
 
     if (!c.records.Load(c.config, c.programDir))
         FileMessage("IDS_CONFIGURE_FILE", c.programDir / kDefaultsFileName, MessageIcon::kError);
@@ -102,6 +104,7 @@ void CKovDlg::Shutdown() {
     closing_ = true;
     StopSchedule();
     WaitForSynchronisation();
+    WaitForHeartbeat();
     clockTimer_->stop();
     clickTimer_->stop();
     portWatch_->stop();

@@ -108,24 +108,32 @@ inline constexpr std::array<std::string_view, 10> kExtraTextKeys = {
 //  IDS_DEVICE_GONE - the device went away, the program waits for it;
 //  IDS_DEVICE_BACK - the port is open again; changes made meanwhile did not reach the
 //    device: synchronise now?
-inline constexpr std::array<std::string_view, 5> kPortTextKeys = {
-    "IDS_PORT_MISSING", "IDS_PORT_DENIED", "IDS_PORT_BUSY", "IDS_DEVICE_GONE", "IDS_DEVICE_BACK",
+//  IDS_DEVICE_BACK_UNSYNCED - the same, after the operator declined to synchronise;
+//  IDS_DEVICE_SILENT - the heartbeat's clock query got no answer: the port is open but the
+//    device behind it is silent (powered off);
+//  IDS_DEVICE_ANSWERS - the silent device answers the heartbeat again;
+//  IDS_HEARTBEAT_TIP - the port line's tooltip: the last heartbeat's answer time (%1 ms)
+//    and when it came (%2).
+inline constexpr std::array<std::string_view, 9> kPortTextKeys = {
+    "IDS_PORT_MISSING",  "IDS_PORT_DENIED",    "IDS_PORT_BUSY",
+    "IDS_DEVICE_GONE",   "IDS_DEVICE_BACK",    "IDS_DEVICE_BACK_UNSYNCED",
+    "IDS_DEVICE_SILENT", "IDS_DEVICE_ANSWERS", "IDS_HEARTBEAT_TIP",
 };
 
 // The status area and the card configuration dialog:
 //  IDS_STATUS_PORT (name, device, state) / IDS_STATUS_FALLBACK (configured number, name,
 //    device, state) / IDS_STATUS_NO_PORT - the port the link uses;
-//  IDS_STATUS_OPEN / CLOSED / FAILED (reason) / GONE - its state;
+//  IDS_STATUS_OPEN / CLOSED / FAILED (reason) / GONE / SILENT - its state;
 //  IDS_STATUS_SAVED / OPENED (path), STORED / RECALLED (template), SYNCED (frames,
 //    seconds), SYNC_LOST (lost, total), CONFIGURED (cards) - what the last command did;
 //  IDS_CARD_INPUT / IDS_CARD_OUTPUT / IDS_CARD_CLOSE - the configuration dialog's kinds
 //    and its Close button.
-inline constexpr std::array<std::string_view, 17> kStatusTextKeys = {
+inline constexpr std::array<std::string_view, 18> kStatusTextKeys = {
     "IDS_STATUS_PORT",      "IDS_STATUS_FALLBACK",   "IDS_STATUS_NO_PORT",  "IDS_STATUS_OPEN",
     "IDS_STATUS_CLOSED",    "IDS_STATUS_FAILED",     "IDS_STATUS_GONE",     "IDS_STATUS_SAVED",
     "IDS_STATUS_OPENED",    "IDS_STATUS_STORED",     "IDS_STATUS_RECALLED", "IDS_STATUS_SYNCED",
     "IDS_STATUS_SYNC_LOST", "IDS_STATUS_CONFIGURED", "IDS_CARD_INPUT",      "IDS_CARD_OUTPUT",
-    "IDS_CARD_CLOSE",
+    "IDS_STATUS_SILENT",    "IDS_CARD_CLOSE",
 };
 
 // The user manual and the per-user folder:

@@ -1,5 +1,7 @@
 #include "store/settings.h"
 
+#include <algorithm>
+
 #include "store/embedded_defaults.h"
 #include "store/file_io.h"
 #include "store/profile.h"
@@ -7,6 +9,15 @@
 namespace kov {
 namespace {
 constexpr std::size_t kShortValue = 5;  // four characters and the terminator
+constexpr int kShortestHeartbeat = 2;
+constexpr int kLongestHeartbeat = 3600;
+}  // namespace
+
+int HeartbeatSecondsOf(const std::string& text) {
+    const int seconds = DecimalValue(text);
+    if (seconds <= 0)
+        return 0;
+    return std::clamp(seconds, kShortestHeartbeat, kLongestHeartbeat);
 }
 
 void Settings::EnsureExists() const {
@@ -22,6 +33,10 @@ LinkSettings Settings::ReadLinkSettings() const {
 bool Settings::WriteLinkSettings(int port, const std::string& timeoutText) const {
     return WriteProfileInt(path_, "COM", "port", port) &&
            WriteProfileString(path_, "COM", "timeout", timeoutText);
+}
+
+int Settings::ReadHeartbeatSeconds() const {
+    return HeartbeatSecondsOf(ReadProfileString(path_, "COM", "heartbeat", "0", kShortValue));
 }
 
 std::string Settings::ReadLanguageName(std::size_t bufferChars, const std::string& def) const {

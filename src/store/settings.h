@@ -13,6 +13,11 @@ struct LinkSettings {
     std::string timeoutText;
 };
 
+// The device heartbeat's period of the settings' text: 0 (off) for 0, nothing or text
+// that is no number; otherwise at least 2 s, so the queries never crowd the line, and at
+// most an hour.
+int HeartbeatSecondsOf(const std::string& text);
+
 class Settings {
 public:
     explicit Settings(std::filesystem::path programDir)
@@ -25,6 +30,9 @@ public:
 
     LinkSettings ReadLinkSettings() const;
     bool WriteLinkSettings(int port, const std::string& timeoutText) const;
+
+    // The device heartbeat's period in seconds ([COM] heartbeat), 0 when it is off.
+    int ReadHeartbeatSeconds() const;
 
     std::string ReadLanguageName(std::size_t bufferChars, const std::string& def) const;
     bool WriteLanguageName(const std::string& name) const;

@@ -292,5 +292,47 @@ TEST_F(ProgramTest, PortClosesWhenTheDeviceGoesAndReopensWhenItComesBack) {
               << " ms\n";
 }
 
+// A device that vanishes while nothing is sent is noticed within a second; with the
+// heartbeat on, a device that comes back but no longer answers (switched off behind a live
+// adapter) is noticed too, without the operator doing anything.
+TEST_F(ProgramTest, AnIdleDeviceThatVanishesOrFallsSilentIsNoticed) {
+    Install();
+    dir.Write("normalStart.ini",
+              "[COM]\r\nport=7\r\ntimeout=1\r\nheartbeat=2\r\n[Setting]\r\nLanguage=english\r\n"
+              "[Restart]\r\nnormal=1\r\n");
+    const std::string window = StartProgram();
+    ASSERT_FALSE(window.empty());
+    const fs::path before = fs::read_symlink(sim->Link());
+    ASSERT_TRUE(WaitFor([&] { return ProgramHolds(before); }, 5s));
+    // The idle line's heartbeat is answered: the command log has the clock reply.
+    ASSERT_TRUE(WaitFor([&] { return CommandLog().find("RecvData:") != std::string::npos; }, 8s))
+        << CommandLog();
+
+    sim->Process().Stop(SIGKILL);
+    const auto gone = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitFor(
+        [&] { return CommandLog().find("\tDevice disconnected\r\n") != std::string::npos; }, 3s));
+    const auto noticedAfter = std::chrono::steady_clock::now() - gone;
+    EXPECT_LT(noticedAfter, 1s) << "the vanished device was not noticed in time";
+
+    // Back on the same link, but silent: the program reopens the port, then the heartbeat
+    // finds that nothing answers.
+    sim = std::make_unique<SimProcess>(
+        dir.Path(), kSimPort,
+        std::vector<std::string>{"--fast", "--fault", "silent", "--state", StatePath()});
+    ASSERT_TRUE(WaitFor(
+        [&] { return CommandLog().find("\tDevice reconnected\r\n") != std::string::npos; }, 4s));
+    const auto back = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitFor(
+        [&] { return CommandLog().find("\tDevice not answering\r\n") != std::string::npos; }, 10s))
+        << CommandLog();
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
+    std::cout << "[          ] vanished device noticed after "
+              << duration_cast<milliseconds>(noticedAfter).count() << " ms, silent device after "
+              << duration_cast<milliseconds>(std::chrono::steady_clock::now() - back).count()
+              << " ms\n";
+}
+
 }  // namespace
 }  // namespace kov::test

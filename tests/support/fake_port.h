@@ -21,6 +21,7 @@ public:
     std::size_t WriteSome(const std::uint8_t* data, std::size_t n) override;
     std::size_t ReadSome(std::uint8_t* buffer, std::size_t n) override;
     void FlushInput() override;
+    bool HungUp() const override { return open && hungUp; }
 
     // Queues bytes for the reader.
     void Reply(const std::vector<std::uint8_t>& bytes) {
@@ -43,6 +44,7 @@ public:
     std::optional<std::size_t> writeBudget;  // total bytes accepted before stalling
     std::optional<int> failWithErrno;        // every read/write throws this errno
     bool refuseFlush = false;                // FlushInput throws, as a port that went away
+    bool hungUp = false;                     // the device hung up while the line was idle
     int readCalls = 0;
     // A device behind the port: called with every complete frame written, its answer is
     // queued for the reader (after any flush the exchange did before writing).

@@ -103,6 +103,32 @@ TEST_F(PosixPortTest, VanishedDeviceFailsReadsAndWritesWithoutHanging) {
     EXPECT_EQ(link.Write(buffer, 13), -1);
 }
 
+// A device that vanishes while nothing is read or written is found by the idle check, and
+// the link reopens the port it lost, not a port chosen meanwhile.
+TEST_F(PosixPortTest, AnIdleHangUpIsFoundAndTheLostPortReopened) {
+    ASSERT_TRUE(link.Open());
+    EXPECT_FALSE(link.CheckHangUp());
+    EXPECT_EQ(link.OpenedPortNumber(), 9);
+    link.portNumber = 4;  // chosen in the dialog, not opened yet
+    pty.CloseMaster();
+    EXPECT_TRUE(link.CheckHangUp());
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_TRUE(link.Disconnected());
+    EXPECT_EQ(link.OpenedPortNumber(), 9);
+    EXPECT_FALSE(link.Reopen());  // the device is not back yet
+
+    fs::remove(dir / "ports" / "COM9");
+    Pty back(dir.Path(), 9);
+    EXPECT_TRUE(link.Reopen());
+    EXPECT_TRUE(link.IsOpen());
+    EXPECT_FALSE(link.Disconnected());
+    EXPECT_EQ(link.OpenedPortNumber(), 9);
+    EXPECT_FALSE(link.CheckHangUp());
+    link.Close();
+    EXPECT_EQ(link.OpenedPortNumber(), 0);
+    EXPECT_FALSE(link.Reopen());  // closed by the operator: nothing to reopen
+}
+
 // A second open of the same device is refused as busy, also for root, whom the kernel
 // lets past the exclusive flag.
 TEST_F(PosixPortTest, ASecondOpenOfTheSamePortIsRefusedAsBusy) {

@@ -166,10 +166,17 @@ private slots:
         QCOMPARE(
             s.program.dialogs.messages.back(),
             QString::fromStdString(s.program.language->Text("IDS_FIND_FILE")) + "\n" + missing);
+        s.window->StoreTemplate(1);
+        s.window->RecallTemplate(1);
         s.window->RecallTemplate(12);
         QCOMPARE(s.program.dialogs.icons.back(), kov::ui::MessageIcon::kWarning);
-        QVERIFY(s.program.dialogs.messages.back().endsWith(
-            QString::fromStdString((s.program.dir / kov::TemplateFileName(12)).string())));
+        const QString template12 =
+            QString::fromStdString((s.program.dir / kov::TemplateFileName(12)).string());
+        QVERIFY(s.program.dialogs.messages.back().endsWith(template12));
+        // The outcome line no longer says that template 1 was recalled.
+        QCOMPARE(
+            s.window->OutcomeLine()->text(),
+            QString::fromStdString(s.program.language->Text("IDS_FIND_FILE")) + " " + template12);
     }
 
     // File choosers start in the program directory, then where the last file was chosen.

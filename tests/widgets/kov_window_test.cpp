@@ -481,6 +481,7 @@ private slots:
         s.program.dialogs.questionAnswers = {true};
         QSignalSpy done(s.window.get(), &kov::ui::CKovDlg::synchroniseFinished);
         s.window->WatchPort();
+        QCoreApplication::sendPostedEvents();  // the question comes after the watcher's tick
         QVERIFY(s.program.link.IsOpen());
         QCOMPARE(port.lastPort, 7);
         QCOMPARE(s.program.dialogs.questions,

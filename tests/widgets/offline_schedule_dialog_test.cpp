@@ -19,31 +19,20 @@
 #include <set>
 #include <thread>
 
+#include "fixtures/frames.h"
 #include "fixtures/test_program.h"
 #include "schedule/offline_schedule_dialog.h"
 #include "widgets/digits_box.h"
 
 using kov::OfflineTask;
 using kov::test::FindControl;
+using kov::test::Reply;
 using kov::test::TestProgram;
 using kov::ui::COffLineScheduleDLg;
 
 namespace {
 
 constexpr int kWaitMs = 10000;
-
-// A reply of `size` bytes carrying data from byte 18 on, with its count and checksum.
-std::vector<std::uint8_t> Reply(std::size_t size, const std::vector<std::uint8_t>& data) {
-    std::vector<std::uint8_t> r(size, 0);
-    r[0] = 0xED;
-    r[1] = 0xCB;
-    r[17] = static_cast<std::uint8_t>(data.size());
-    unsigned sum = r[17];
-    for (std::size_t i = 0; i < data.size(); ++i)
-        sum += r[18 + i] = data[i];
-    r[size - 1] = static_cast<std::uint8_t>(sum);
-    return r;
-}
 
 // The mother board behind the test port: answers task and clock queries, keeps written
 // tasks, and stays silent for the task numbers in `silent`.
