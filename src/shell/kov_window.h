@@ -33,6 +33,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace kov {
+struct OpenOutcome;
 struct SyncResult;
 class BrellLog;
 class StateSaver;
@@ -190,6 +191,8 @@ private:
     // places at the right).
     void ReportStatus(const std::string& text);
     void ReportOpenFailure();
+    // Says why the user manual did not open, when the desktop's opener failed.
+    void ReportManualOutcome(const std::filesystem::path& path, const OpenOutcome& outcome);
     void BuildScheduleRun();
     void ArmScheduleTimer();
     void RunPendingEntries();

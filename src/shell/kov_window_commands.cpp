@@ -294,11 +294,36 @@ void CKovDlg::UserManual() {
     std::error_code ec;
     if (!file || !std::filesystem::is_regular_file(path, ec)) {
         Message("IDS_Helpstr");
-    } else if (!context_.documents.Open(path)) {
-        context_.dialogs.Message(
-            this,
-            ToQString(context_.language.Text("IDS_HELP_OPEN_FAILED")).arg(ToQString(path.string())),
-            MessageIcon::kWarning);
+        return;
+    }
+    // The opener reports later; the window keeps working meanwhile and may be gone by then.
+    QPointer<CKovDlg> self(this);
+    context_.documents.Open(path, [self, path](const OpenOutcome& outcome) {
+        if (self)
+            self->ReportManualOutcome(path, outcome);
+    });
+}
+
+void CKovDlg::ReportManualOutcome(const std::filesystem::path& path, const OpenOutcome& outcome) {
+    const Language& language = context_.language;
+    switch (outcome.result) {
+        case OpenOutcome::Result::kOpened:
+            return;
+        case OpenOutcome::Result::kNoOpener:
+            context_.dialogs.Message(
+                this,
+                ToQString(language.Text("IDS_HELP_OPEN_FAILED")).arg(ToQString(path.string())),
+                MessageIcon::kWarning);
+            return;
+        case OpenOutcome::Result::kFailed:
+            context_.dialogs.Message(
+                this,
+                ToQString(
+                    FillText(language.Text("IDS_HELP_VIEWER_FAILED"),
+                             {path.string(), std::to_string(outcome.exitCode), outcome.detail}))
+                    .trimmed(),
+                MessageIcon::kWarning);
+            return;
     }
 }
 

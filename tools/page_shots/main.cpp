@@ -16,9 +16,9 @@
 #include "input/input_page.h"
 #include "link/serial_comm.h"
 #include "output/output_page.h"
-#include "platform/open_document.h"
 #include "platform/posix_serial_port.h"
 #include "shell/app_context.h"
+#include "shell/desktop_opener.h"
 #include "shell/kov_window.h"
 #include "shell/operator_dialogs.h"
 #include "shell/window_messages.h"
@@ -102,7 +102,7 @@ bool SaveMainWindow(const fs::path& work, const char* language, const fs::path& 
     kov::CardRecords records;
     kov::AutoResetEvent stateChanged;
     PictureOperator dialogs(QString::fromStdString((work / "2x2 wall.scpx").string()));
-    kov::DesktopDocumentOpener documents;  // never asked: no help is opened here
+    kov::ui::DesktopDocumentOpener documents;  // never asked: no help is opened here
     kov::ui::AppContext context{work,  work,         link,    records,  config,
                                 texts, stateChanged, dialogs, documents};
     bool saved = false;
@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
         kov::Language language(work);
         language.Load(name);
         language.LoadNamedTexts();
-        kov::DesktopDocumentOpener documents;
+        kov::ui::DesktopDocumentOpener documents;
         kov::ui::AppContext context{work,     work,         link,    records,  config,
                                     language, stateChanged, dialogs, documents};
         const int input =
