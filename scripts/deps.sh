@@ -10,7 +10,9 @@ set -euo pipefail
 # to declare the libraries the program needs.
 packages=(cmake ninja-build g++ pkg-config googletest libgtest-dev libgmock-dev
           qt6-base-dev qt6-base-dev-tools libgl-dev fonts-wqy-microhei xvfb xdotool xauth
-          poppler-utils dpkg-dev xdg-utils)
+          poppler-utils dpkg-dev xdg-utils qt6-translations-l10n)
+# Qt's own texts (buttons of message boxes, the file dialog, context menus) come in the
+# program's language from Qt's translations (qt6-translations-l10n).
 # The manual test reads the shipped PDFs with pdftotext (poppler-utils); Help opens them
 # with xdg-open (xdg-utils). Only rebuilding the PDFs needs pandoc and weasyprint, so they
 # come with the optional "manual" group; lintian comes with "package".

@@ -29,7 +29,9 @@
 #include "output/output_field_host.h"
 #include "output/output_page.h"
 #include "platform/port_list.h"
+#include "schedule/local_time.h"
 #include "shell/operator_dialogs.h"
+#include "shell/qt_translations.h"
 #include "shell/window_messages.h"
 #include "store/language.h"
 #include "store/language_keys.h"
@@ -68,7 +70,8 @@ QIcon Lamp(const QColor& colour) {
 
 }  // namespace
 
-CKovDlg::CKovDlg(AppContext& context, QWidget* parent) : QMainWindow(parent), context_(context) {
+CKovDlg::CKovDlg(AppContext& context, QWidget* parent)
+    : QMainWindow(parent), context_(context), qtTexts_(std::make_unique<QtTranslations>()) {
     setObjectName("CKovDlg");
     setWindowTitle("KOV-Q730");
     BuildControls();
@@ -153,10 +156,14 @@ void CKovDlg::BuildControls() {
     clock_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     clock_->setFixedWidth(clock_->fontMetrics().horizontalAdvance("2026/12/31 23:59:59") + 24);
     SetControlId(clock_, kClockBox);
-    outcome_ = new QLabel(this);
+    // The outcome takes the room the other fields leave; the port field is as wide as its
+    // text up to a limit. Each field cuts its own text, never another's.
+    outcome_ = new ElidingLabel(this);
     outcome_->setObjectName("OutcomeLine");
-    portLine_ = new QLabel(this);
+    outcome_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    portLine_ = new ElidingLabel(this);
     portLine_->setObjectName("PortLine");
+    portLine_->setMaximumWidth(portLine_->fontMetrics().averageCharWidth() * 50);
     statusBar()->addWidget(outcome_, 1);
     statusBar()->addPermanentWidget(portLine_);
     statusBar()->addPermanentWidget(clock_);
@@ -281,6 +288,8 @@ void CKovDlg::RelabelMenu() {
 
 void CKovDlg::ApplyTexts() {
     const Language& language = context_.language;
+    // Without Qt's translation installed its texts stay English; the program's own follow.
+    qtTexts_->Apply(language.Name());
     RelabelDialog(this, 102, language);
     RelabelDialog(inputPage_, 102, language);
     RelabelDialog(outputPage_, 102, language);
@@ -331,10 +340,39 @@ void CKovDlg::keyPressEvent(QKeyEvent* event) {
         QMainWindow::keyPressEvent(event);
 }
 
+void CKovDlg::ReportOutcome(StatusText text) {
+    outcomeText_ = std::move(text);
+    outcomeTime_ = FormatLocalSeconds(LocalSecondsOf(timeSource_->Now())).substr(11);
+    ShowOutcome();
+}
+
+void CKovDlg::ReportStatusKey(const char* key, std::vector<std::string> args) {
+    ReportOutcome([key, args = std::move(args)](const Language& language) {
+        return FillText(language.Text(key), args);
+    });
+}
+
 void CKovDlg::ReportStatus(const std::string& text) {
-    QString line = ToQString(text);
-    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    outcome_->setText(line);
+    if (text.empty()) {
+        outcomeText_ = nullptr;
+        ShowOutcome();
+        return;
+    }
+    ReportOutcome([text](const Language&) { return text; });
+}
+
+void CKovDlg::ShowOutcome() {
+    const std::string text = outcomeText_ ? outcomeText_(context_.language) : std::string();
+    outcome_->setText(text.empty() ? QString() : ToQString(outcomeTime_ + " " + text));
+}
+
+void CKovDlg::RetranslateStatus() {
+    ShowOutcome();  // with the time it was first reported
+    ShowPortImage();
+    if (scheduleActive_)
+        ShowScheduleStatus(true);
+    else if (!scheduleStatus_->text().isEmpty())  // a run that ended says so until the next
+        scheduleStatus_->setText(ToQString(context_.language.Text("IDS_SCHEDULE_ENDED")));
 }
 
 void CKovDlg::Message(const char* key) {

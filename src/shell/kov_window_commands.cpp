@@ -97,7 +97,7 @@ void CKovDlg::OpenProject(bool fromMenu) {
         FileMessage("IDS_FIND_FILE", path.toStdString());
     RefreshAfterRead();
     if (opened)
-        ReportStatus(FillText(context_.language.Text("IDS_STATUS_OPENED"), {path.toStdString()}));
+        ReportStatusKey("IDS_STATUS_OPENED", {path.toStdString()});
 }
 
 void CKovDlg::SaveProject() {
@@ -108,7 +108,7 @@ void CKovDlg::SaveProject() {
         FileMessage("IDS_SAVE_FAILED", path.toStdString());
         return;
     }
-    ReportStatus(FillText(context_.language.Text("IDS_STATUS_SAVED"), {path.toStdString()}));
+    ReportStatusKey("IDS_STATUS_SAVED", {path.toStdString()});
 }
 
 void CKovDlg::AutoAdjust() {
@@ -203,7 +203,9 @@ void CKovDlg::ReportOpenFailure() {
     const std::string text = context_.language.Text(key);
     portFailure_ = std::strerror(error);
     ShowPortImage();
-    ReportStatus(text + " (" + reason + ")");
+    ReportOutcome([key, reason](const Language& language) {
+        return language.Text(key) + " (" + reason + ")";
+    });
     context_.dialogs.Message(this, ToQString(text + "\n\n" + reason), MessageIcon::kWarning);
 }
 
@@ -216,7 +218,7 @@ void CKovDlg::WatchPort() {
         if (!awaitingDevice_) {
             awaitingDevice_ = true;
             ShowPortImage();
-            ReportStatus(context_.language.Text("IDS_DEVICE_GONE"));
+            ReportStatusKey("IDS_DEVICE_GONE");
             if (log_)
                 log_->WriteLine("Device disconnected");
         }
@@ -230,13 +232,13 @@ void CKovDlg::WatchPort() {
     const bool open = link.IsOpen();
     lock.unlock();
     if (!open) {  // the operator closed the port meanwhile
-        ReportStatus({});
+        ReportStatus(std::string());
         return;
     }
     if (log_)
         log_->WriteLine("Device reconnected");
     const std::string back = context_.language.Text("IDS_DEVICE_BACK");
-    ReportStatus(back);
+    ReportStatusKey("IDS_DEVICE_BACK");
     if (context_.dialogs.Question(this, ToQString(back)))
         SynchroniseDevice();
 }
@@ -245,7 +247,7 @@ void CKovDlg::WatchStorage() {
     auto report = [this](bool now, bool& said, const char* failed, const char* back) {
         if (now != said) {
             said = now;
-            ReportStatus(context_.language.Text(now ? failed : back));
+            ReportStatusKey(now ? failed : back);
         }
     };
     if (saver_)
@@ -265,8 +267,7 @@ void CKovDlg::CommunicationSettings() {
 void CKovDlg::ConfigureCards() {
     CConfigCardDlg dialog(context_, this);
     connect(&dialog, &CConfigCardDlg::configurationWritten, this, [this](int cards) {
-        ReportStatus(
-            FillText(context_.language.Text("IDS_STATUS_CONFIGURED"), {std::to_string(cards)}));
+        ReportStatusKey("IDS_STATUS_CONFIGURED", {std::to_string(cards)});
     });
     context_.dialogs.ShowModal(dialog);
 }
@@ -277,6 +278,7 @@ void CKovDlg::SwitchLanguage(const std::string& name) {
     menuBar()->update();
     context_.language.LoadNamedTexts();
     ApplyTexts();
+    RetranslateStatus();
     BuildTree();
     HighlightCard(CurrentCardId());  // the rebuilt tree selects the current card again
     update();
@@ -367,17 +369,14 @@ void CKovDlg::SynchroniseDevice() {
 
 void CKovDlg::ReportSynchronisation(const SyncResult& result,
                                     std::chrono::steady_clock::duration elapsed) {
-    const Language& language = context_.language;
     if (result.sent < result.total) {
-        ReportStatus(
-            FillText(language.Text("IDS_STATUS_SYNC_LOST"),
-                     {std::to_string(result.total - result.sent), std::to_string(result.total)}));
+        ReportStatusKey("IDS_STATUS_SYNC_LOST",
+                        {std::to_string(result.total - result.sent), std::to_string(result.total)});
         return;
     }
     const double seconds = std::chrono::duration<double>(elapsed).count();
-    ReportStatus(
-        FillText(language.Text("IDS_STATUS_SYNCED"),
-                 {std::to_string(result.sent), QString::number(seconds, 'f', 1).toStdString()}));
+    ReportStatusKey("IDS_STATUS_SYNCED",
+                    {std::to_string(result.sent), QString::number(seconds, 'f', 1).toStdString()});
 }
 
 void CKovDlg::WaitForSynchronisation() {
@@ -392,7 +391,7 @@ void CKovDlg::RecallTemplate(int n) {
         FileMessage("IDS_FIND_FILE", TemplatePath(n));
     RefreshAfterRead();
     if (opened)
-        ReportStatus(FillText(context_.language.Text("IDS_STATUS_RECALLED"), {std::to_string(n)}));
+        ReportStatusKey("IDS_STATUS_RECALLED", {std::to_string(n)});
 }
 
 std::filesystem::path CKovDlg::TemplatePath(int n) const {
@@ -404,7 +403,7 @@ void CKovDlg::StoreTemplate(int n) {
         FileMessage("IDS_SAVE_FAILED", TemplatePath(n));
         return;
     }
-    ReportStatus(FillText(context_.language.Text("IDS_STATUS_STORED"), {std::to_string(n)}));
+    ReportStatusKey("IDS_STATUS_STORED", {std::to_string(n)});
 }
 
 }  // namespace kov::ui
