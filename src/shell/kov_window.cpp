@@ -14,6 +14,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -54,6 +56,8 @@ constexpr int kCardTree = 1026;
 constexpr int kClockBox = 1232;
 
 constexpr int kTreeIconSize = 32;
+// The least height of the card page's area; the page scrolls within it.
+constexpr int kMinimumPageHeight = 240;
 
 // A plain round lamp: the serial-port button shows red while the port is closed and
 // green while it is open.
@@ -66,6 +70,30 @@ QIcon Lamp(const QColor& colour) {
     painter.setPen(QPen(colour.darker(160), 2));
     painter.drawEllipse(QRectF(3, 3, 18, 18));
     return QIcon(pixmap);
+}
+
+// The two card pages, one shown at a time, in an area that scrolls when the window is
+// lower than the page: the window fits a small screen and every control stays reachable.
+// The area always keeps room for its scroll bar, so a page keeps its width either way.
+QScrollArea* ScrollingPages(QWidget* parent, QWidget* input, QWidget* output) {
+    auto* area = new QScrollArea(parent);
+    area->setObjectName("CardPageArea");
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidgetResizable(true);
+    auto* pages = new QWidget(area);
+    auto* layout = new QVBoxLayout(pages);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(input);
+    layout->addWidget(output);
+    area->setWidget(pages);
+    const int bar =
+        area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area->verticalScrollBar());
+    area->setFixedWidth(input->width() + bar);
+    // However small the window, a part of the page worth scrolling stays in view.
+    area->setMinimumHeight(kMinimumPageHeight);
+    return area;
 }
 
 }  // namespace
@@ -101,6 +129,8 @@ QPushButton* CKovDlg::AddButton(int id, QStyle::StandardPixmap icon) {
 void CKovDlg::BuildControls() {
     auto* central = new QWidget(this);
     auto* top = new QHBoxLayout;
+    // A little closer than usual, so that the row fits the window's default width in English.
+    top->setSpacing(4);
 
     auto* group = new QGroupBox(central);
     SetControlId(group, kResolutionGroup);
@@ -195,8 +225,7 @@ void CKovDlg::BuildControls() {
     body->addWidget(tree_);
     body->addWidget(tabs_, 1);
     body->addSpacing(5);
-    body->addWidget(inputPage_);
-    body->addWidget(outputPage_);
+    body->addWidget(ScrollingPages(central, inputPage_, outputPage_));
     auto* layout = new QVBoxLayout(central);
     layout->addLayout(top);
     layout->addLayout(body, 1);
