@@ -7,7 +7,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -32,6 +34,7 @@ constexpr int kEnglishCommand = 32801;
 // window's title bar and a panel.
 constexpr QSize kSmallScreen(1280, 720);
 constexpr int kDesktopHeight = 64;
+constexpr QSize kLaptopScreen(1366, 768);
 
 constexpr int kOutputSlot = 2;
 constexpr int kInputSlot = 6;
@@ -215,6 +218,30 @@ private slots:
         // The status area stays whole below the page.
         QCOMPARE(s.window->statusBar()->visibleRegion().boundingRect(),
                  s.window->statusBar()->rect());
+    }
+
+    // On a 1366 x 768 laptop the whole card page shows without scrolling, its Reset Card and
+    // Auto Adjust buttons included; only a tab's own rows may scroll within the tab.
+    void cardPageNeedsNoScrollingOnA1366By768Screen_data() { AddShapes(); }
+
+    void cardPageNeedsNoScrollingOnA1366By768Screen() {
+        QFETCH(int, languageCommand);
+        QFETCH(bool, inputPage);
+        Started s;
+        s.Show();
+        Prepare(s, languageCommand, inputPage);
+        s.window->resize(kLaptopScreen.width(), kLaptopScreen.height() - kDesktopHeight);
+        QCoreApplication::processEvents();
+        auto* area = s.window->findChild<QScrollArea*>("CardPageArea");
+        QVERIFY(area);
+        QVERIFY2(area->verticalScrollBar()->maximum() == 0,
+                 qPrintable(QStringLiteral("the page scrolls by %1 pixels")
+                                .arg(area->verticalScrollBar()->maximum())));
+        kov::ui::CardPageFrame& page = VisiblePage(s, inputPage);
+        for (QPushButton* button : page.findChildren<QPushButton*>()) {
+            if (button->isVisible() && !page.SubPages()->isAncestorOf(button))
+                QCOMPARE(button->visibleRegion().boundingRect(), button->rect());
+        }
     }
 
     // The window keeps the size it was given when the page or the language changes.
