@@ -3,6 +3,7 @@
 #   scripts/deps.sh           what building, testing and running need
 #   scripts/deps.sh manual    also the tools that rebuild the user manuals (pandoc, weasyprint)
 #   scripts/deps.sh package   also what checking the Debian package needs (lintian)
+#   scripts/deps.sh shots     also the window manager of scripts/page-shots.sh (openbox, xprop)
 set -euo pipefail
 
 # The end-to-end test of the desktop program runs it on a virtual display and types
@@ -20,7 +21,8 @@ for group in "$@"; do
     case "$group" in
         manual) packages+=(pandoc weasyprint fonts-dejavu-core) ;;
         package) packages+=(lintian) ;;
-        *) echo "deps.sh: unknown group '$group' (known: manual, package)" >&2; exit 2 ;;
+        shots) packages+=(openbox x11-utils) ;;
+        *) echo "deps.sh: unknown group '$group' (known: manual, package, shots)" >&2; exit 2 ;;
     esac
 done
 
