@@ -47,7 +47,7 @@ void CKovDlg::BuildScheduleRun() {
     scheduleStatus_ = new ElidingLabel(this);
     scheduleStatus_->setObjectName("scheduleStatus");
     scheduleStatus_->SetHiddenWhenEmpty(true);
-    scheduleStatus_->setMaximumWidth(scheduleStatus_->fontMetrics().averageCharWidth() * 60);
+    scheduleStatus_->setMaximumWidth(scheduleStatus_->fontMetrics().averageCharWidth() * 80);
     // Between the outcome line (index 0) and the port line and clock.
     statusBar()->insertPermanentWidget(1, scheduleStatus_);
 }
