@@ -177,7 +177,11 @@ private slots:
         QCOMPARE(s.window->ClockBox()->visibleRegion().boundingRect(),
                  s.window->ClockBox()->rect());
 
-        // A short outcome is shown whole, and a wider window shows more of a long one.
+        // A wider window shows more of a long outcome; a short one is shown whole.
+        s.window->resize(1800, 656);
+        QCoreApplication::processEvents();
+        QVERIFY(outcome.ShownText().size() > shown.size());
+        QVERIFY(whole.startsWith(outcome.ShownText().chopped(1)));
         s.window->StoreTemplate(4);
         QCOMPARE(outcome.ShownText(), "12:03:44 " + Filled(s, "IDS_STATUS_STORED", {"4"}));
     }
