@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "link/serial_comm.h"
-#include "platform/open_document.h"
 #include "platform/posix_serial_port.h"
 #include "shell/app_context.h"
+#include "shell/desktop_opener.h"
 #include "shell/kov_window.h"
 #include "shell/operator_dialogs.h"
 #include "store/auto_reset_event.h"
@@ -45,7 +45,7 @@ struct MainWindowRig {
     CardConfiguration config;
     AutoResetEvent stateChanged;
     SilentDialogs dialogs;
-    DesktopDocumentOpener documents;
+    ui::DesktopDocumentOpener documents;
     ui::AppContext context;
     ui::CKovDlg window;
 };

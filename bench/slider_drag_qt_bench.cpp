@@ -22,8 +22,8 @@
 #include "input/input_page.h"
 #include "link/command_log.h"
 #include "link/serial_comm.h"
-#include "platform/open_document.h"
 #include "shell/app_context.h"
+#include "shell/desktop_opener.h"
 #include "shell/operator_dialogs.h"
 #include "shell/window_messages.h"
 #include "store/auto_reset_event.h"
@@ -78,7 +78,7 @@ int Run(int argc, char** argv) {
     language.LoadNamedTexts();
     kov::AutoResetEvent stateChanged;
     kov::ui::QtOperatorDialogs dialogs;
-    kov::DesktopDocumentOpener documents;
+    kov::ui::DesktopDocumentOpener documents;
     kov::ui::AppContext context{dir.Path(), dir.Path(),   link,    records,  config,
                                 language,   stateChanged, dialogs, documents};
 

@@ -68,5 +68,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# Help opens the manuals with xdg-open; Qt's own texts (dialog buttons, the file dialog)
+# follow the program's language with Qt's translations.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-translations-l10n")
 include(CPack)

@@ -3,6 +3,7 @@
 #   scripts/deps.sh           what building, testing and running need
 #   scripts/deps.sh manual    also the tools that rebuild the user manuals (pandoc, weasyprint)
 #   scripts/deps.sh package   also what checking the Debian package needs (lintian)
+#   scripts/deps.sh shots     also the window manager of scripts/page-shots.sh (openbox, xprop)
 set -euo pipefail
 
 # The end-to-end test of the desktop program runs it on a virtual display and types
@@ -10,7 +11,9 @@ set -euo pipefail
 # to declare the libraries the program needs.
 packages=(cmake ninja-build g++ pkg-config googletest libgtest-dev libgmock-dev
           qt6-base-dev qt6-base-dev-tools libgl-dev fonts-wqy-microhei xvfb xdotool xauth
-          poppler-utils dpkg-dev xdg-utils)
+          poppler-utils dpkg-dev xdg-utils qt6-translations-l10n)
+# Qt's own texts (buttons of message boxes, the file dialog, context menus) come in the
+# program's language from Qt's translations (qt6-translations-l10n).
 # The manual test reads the shipped PDFs with pdftotext (poppler-utils); Help opens them
 # with xdg-open (xdg-utils). Only rebuilding the PDFs needs pandoc and weasyprint, so they
 # come with the optional "manual" group; lintian comes with "package".
@@ -18,7 +21,8 @@ for group in "$@"; do
     case "$group" in
         manual) packages+=(pandoc weasyprint fonts-dejavu-core) ;;
         package) packages+=(lintian) ;;
-        *) echo "deps.sh: unknown group '$group' (known: manual, package)" >&2; exit 2 ;;
+        shots) packages+=(openbox x11-utils) ;;
+        *) echo "deps.sh: unknown group '$group' (known: manual, package, shots)" >&2; exit 2 ;;
     esac
 done
 

@@ -57,9 +57,9 @@ CInPutPage::CInPutPage(AppContext& context, QWidget* parent)
     picture_ = new CIPPageOne(context, *this, tabs_);
     word_ = new CIPPageTwo(context, *this, tabs_);
     baseMap_ = new CIPPageThree(context, *this, tabs_);
-    tabs_->addTab(picture_, QString());
-    tabs_->addTab(word_, QString());
-    tabs_->addTab(baseMap_, QString());
+    AddSubPage(picture_);
+    AddSubPage(word_);
+    AddSubPage(baseMap_);
     {
         auto lock = context.records.Lock();
         if (context.records.input.Count() > 0) {

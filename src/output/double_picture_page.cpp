@@ -4,8 +4,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 #include "link/commands.h"
 #include "link/exchange.h"
@@ -47,17 +45,9 @@ QCheckBox* AddCheckBox(QGridLayout& grid, int row, int id, QWidget* parent) {
 COPPageThree::COPPageThree(AppContext& context, const CardPageFrame& owner, QWidget* parent)
     : EditorPage(parent), context_(context), owner_(owner) {
     setObjectName("COPPageThree");
-    // The tab holds more rows than a small window has room for: they scroll.
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* rows = new QWidget(scroll);
-    auto* grid = new QGridLayout(rows);
-    scroll->setWidget(rows);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
+    // The tab holds more rows than a small window has room for: the card page lets them
+    // scroll within the tab.
+    auto* grid = new QGridLayout(this);
     picture2On_ = AddCheckBox(*grid, 0, 1043, this);
     source_ = AddList(*grid, 1, 1044, "IDS_1070", this);
     window_ = new WindowBoxes(context.dialogs, {1045, 1046, 1225, 1226},

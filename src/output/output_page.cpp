@@ -67,9 +67,9 @@ CPageDlg::CPageDlg(AppContext& context, QWidget* parent)
     window_ = new COPPageOne(context, *this, tabs_);
     picture_ = new COPPageTwo(context, *this, tabs_);
     doublePicture_ = new COPPageThree(context, *this, tabs_);
-    tabs_->addTab(window_, QString());
-    tabs_->addTab(picture_, QString());
-    tabs_->addTab(doublePicture_, QString());
+    AddSubPage(window_);
+    AddSubPage(picture_);
+    AddSubPage(doublePicture_);
 
     FillList(*source_, OutputSourceListItems());
     FillList(*resolution_, ResolutionListItems());

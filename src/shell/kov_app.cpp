@@ -6,12 +6,12 @@
 #include <cstring>
 
 #include "link/serial_comm.h"
-#include "platform/open_document.h"
 #include "platform/posix_serial_port.h"
 #include "platform/program_dir.h"
 #include "platform/system_language.h"
 #include "platform/version.h"
 #include "shell/control_map.h"
+#include "shell/desktop_opener.h"
 #include "shell/kov_window.h"
 #include "shell/operator_dialogs.h"
 #include "store/auto_reset_event.h"

@@ -14,6 +14,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -29,7 +31,9 @@
 #include "output/output_field_host.h"
 #include "output/output_page.h"
 #include "platform/port_list.h"
+#include "schedule/local_time.h"
 #include "shell/operator_dialogs.h"
+#include "shell/qt_translations.h"
 #include "shell/window_messages.h"
 #include "store/language.h"
 #include "store/language_keys.h"
@@ -52,6 +56,8 @@ constexpr int kCardTree = 1026;
 constexpr int kClockBox = 1232;
 
 constexpr int kTreeIconSize = 32;
+// The least height of the card page's area; the page scrolls within it.
+constexpr int kMinimumPageHeight = 240;
 
 // A plain round lamp: the serial-port button shows red while the port is closed and
 // green while it is open.
@@ -66,9 +72,34 @@ QIcon Lamp(const QColor& colour) {
     return QIcon(pixmap);
 }
 
+// The two card pages, one shown at a time, in an area that scrolls when the window is
+// lower than the page: the window fits a small screen and every control stays reachable.
+// The area always keeps room for its scroll bar, so a page keeps its width either way.
+QScrollArea* ScrollingPages(QWidget* parent, QWidget* input, QWidget* output) {
+    auto* area = new QScrollArea(parent);
+    area->setObjectName("CardPageArea");
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidgetResizable(true);
+    auto* pages = new QWidget(area);
+    auto* layout = new QVBoxLayout(pages);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(input);
+    layout->addWidget(output);
+    area->setWidget(pages);
+    const int bar =
+        area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area->verticalScrollBar());
+    area->setFixedWidth(input->width() + bar);
+    // However small the window, a part of the page worth scrolling stays in view.
+    area->setMinimumHeight(kMinimumPageHeight);
+    return area;
+}
+
 }  // namespace
 
-CKovDlg::CKovDlg(AppContext& context, QWidget* parent) : QMainWindow(parent), context_(context) {
+CKovDlg::CKovDlg(AppContext& context, QWidget* parent)
+    : QMainWindow(parent), context_(context), qtTexts_(std::make_unique<QtTranslations>()) {
     setObjectName("CKovDlg");
     setWindowTitle("KOV-Q730");
     BuildControls();
@@ -99,6 +130,8 @@ QPushButton* CKovDlg::AddButton(int id, QStyle::StandardPixmap icon) {
 void CKovDlg::BuildControls() {
     auto* central = new QWidget(this);
     auto* top = new QHBoxLayout;
+    // A little closer than usual, so that the row fits the window's default width in English.
+    top->setSpacing(4);
 
     auto* group = new QGroupBox(central);
     SetControlId(group, kResolutionGroup);
@@ -154,10 +187,14 @@ void CKovDlg::BuildControls() {
     clock_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     clock_->setFixedWidth(clock_->fontMetrics().horizontalAdvance("2026/12/31 23:59:59") + 24);
     SetControlId(clock_, kClockBox);
-    outcome_ = new QLabel(this);
+    // The outcome takes the room the other fields leave; the port field is as wide as its
+    // text up to a limit. Each field cuts its own text, never another's.
+    outcome_ = new ElidingLabel(this);
     outcome_->setObjectName("OutcomeLine");
-    portLine_ = new QLabel(this);
+    outcome_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    portLine_ = new ElidingLabel(this);
     portLine_->setObjectName("PortLine");
+    portLine_->setMaximumWidth(portLine_->fontMetrics().averageCharWidth() * 50);
     statusBar()->addWidget(outcome_, 1);
     statusBar()->addPermanentWidget(portLine_);
     statusBar()->addPermanentWidget(clock_);
@@ -189,8 +226,7 @@ void CKovDlg::BuildControls() {
     body->addWidget(tree_);
     body->addWidget(tabs_, 1);
     body->addSpacing(5);
-    body->addWidget(inputPage_);
-    body->addWidget(outputPage_);
+    body->addWidget(ScrollingPages(central, inputPage_, outputPage_));
     auto* layout = new QVBoxLayout(central);
     layout->addLayout(top);
     layout->addLayout(body, 1);
@@ -282,6 +318,8 @@ void CKovDlg::RelabelMenu() {
 
 void CKovDlg::ApplyTexts() {
     const Language& language = context_.language;
+    // Without Qt's translation installed its texts stay English; the program's own follow.
+    qtTexts_->Apply(language.Name());
     RelabelDialog(this, 102, language);
     RelabelDialog(inputPage_, 102, language);
     RelabelDialog(outputPage_, 102, language);
@@ -322,10 +360,12 @@ void CKovDlg::ShowPortImage() {
                           : warn         ? QColor(230, 160, 20)
                                          : QColor(40, 180, 60);
     buttons_.at(1011)->setIcon(Lamp(colour));
-    const std::string line = PortStatusLine(status, context_.language);
-    portLine_->setText(ToQString(line));
-    portLine_->setToolTip(
-        ToQString(heartbeatTip_.empty() || !link.IsOpen() ? line : line + "\n" + heartbeatTip_));
+    portLine_->setText(ToQString(PortStatusLine(status, context_.language)));
+    const bool answered = link.IsOpen() && heartbeatAnswerMs_ >= 0;
+    portLine_->SetToolTipDetail(
+        answered ? ToQString(FillText(context_.language.Text("IDS_HEARTBEAT_TIP"),
+                                      {std::to_string(heartbeatAnswerMs_), heartbeatAnsweredAt_}))
+                 : QString());
     portLine_->setStyleSheet(warn ? QStringLiteral("color: rgb(160, 100, 0);") : QString());
 }
 
@@ -344,10 +384,39 @@ void CKovDlg::keyPressEvent(QKeyEvent* event) {
         QMainWindow::keyPressEvent(event);
 }
 
+void CKovDlg::ReportOutcome(StatusText text) {
+    outcomeText_ = std::move(text);
+    outcomeTime_ = FormatLocalSeconds(LocalSecondsOf(timeSource_->Now())).substr(11);
+    ShowOutcome();
+}
+
+void CKovDlg::ReportStatusKey(const char* key, std::vector<std::string> args) {
+    ReportOutcome([key, args = std::move(args)](const Language& language) {
+        return FillText(language.Text(key), args);
+    });
+}
+
 void CKovDlg::ReportStatus(const std::string& text) {
-    QString line = ToQString(text);
-    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    outcome_->setText(line);
+    if (text.empty()) {
+        outcomeText_ = nullptr;
+        ShowOutcome();
+        return;
+    }
+    ReportOutcome([text](const Language&) { return text; });
+}
+
+void CKovDlg::ShowOutcome() {
+    const std::string text = outcomeText_ ? outcomeText_(context_.language) : std::string();
+    outcome_->setText(text.empty() ? QString() : ToQString(outcomeTime_ + " " + text));
+}
+
+void CKovDlg::RetranslateStatus() {
+    ShowOutcome();  // with the time it was first reported
+    ShowPortImage();
+    if (scheduleActive_)
+        ShowScheduleStatus(true);
+    else if (!scheduleStatus_->text().isEmpty())  // a run that ended says so until the next
+        scheduleStatus_->setText(ToQString(context_.language.Text("IDS_SCHEDULE_ENDED")));
 }
 
 void CKovDlg::Message(const char* key) {
@@ -358,9 +427,10 @@ void CKovDlg::Message(const char* key) {
 // The outcome line says the same, so it never keeps praising a command that just failed
 // ("Template 1 recalled" after a recall that found no file).
 void CKovDlg::FileMessage(const char* key, const std::filesystem::path& file, MessageIcon icon) {
-    const std::string text = TextWithFile(context_.language.Text(key), file);
-    ReportStatus(text);
-    context_.dialogs.Message(this, ToQString(text), icon);
+    ReportOutcome(
+        [key, file](const Language& language) { return TextWithFile(language.Text(key), file); });
+    context_.dialogs.Message(this, ToQString(TextWithFile(context_.language.Text(key), file)),
+                             icon);
 }
 
 }  // namespace kov::ui

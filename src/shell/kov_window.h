@@ -10,6 +10,7 @@
 #include <chrono>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -22,6 +23,7 @@
 #include "schedule/schedule_runner.h"
 #include "shell/app_context.h"
 #include "shell/operator_dialogs.h"
+#include "widgets/eliding_label.h"
 
 class QAction;
 class QComboBox;
@@ -36,6 +38,8 @@ class QTreeWidgetItem;
 
 namespace kov {
 struct HeartbeatResult;
+class Language;
+struct OpenOutcome;
 struct SyncResult;
 class BrellLog;
 class StateSaver;
@@ -49,6 +53,7 @@ class CInPutPage;
 class CPageDlg;
 class CRunScheduleDlg;
 class DiagramCtrl;
+class QtTranslations;
 
 class CKovDlg final : public QMainWindow, public IsScheduleEvent {
     Q_OBJECT
@@ -68,9 +73,11 @@ public:
     QTabWidget* Tabs() const { return tabs_; }
     QLineEdit* FadeEdit() const { return fadeTime_; }
     QLineEdit* ClockBox() const { return clock_; }
-    // The status area: what the last command did, and the port in use with its state.
-    QLabel* OutcomeLine() const { return outcome_; }
-    QLabel* PortLine() const { return portLine_; }
+    // The status area's fields: what the last command did and when ("12:03:44 Project
+    // saved: ..."), the schedule run's state and the port in use with its state. Each shows
+    // what fits and holds its whole text in its tooltip.
+    ElidingLabel* OutcomeLine() const { return outcome_; }
+    ElidingLabel* PortLine() const { return portLine_; }
     CInPutPage* InputPage() const { return inputPage_; }
     CPageDlg* OutputPage() const { return outputPage_; }
     CInPutFieldDlg* InputDiagram() const { return inputField_; }
@@ -133,10 +140,11 @@ public:
     bool ScheduleRunning() const override { return scheduleActive_; }
     std::string RunningSchedulePath() const override { return schedulePath_; }
     void ScheduleTick();
-    // The clock the run reads (the system clock unless a test gives its own).
-    void SetScheduleClock(Clock& clock) { scheduleClock_ = &clock; }
+    // The clock the schedule run and the outcome's time read (the system clock unless a
+    // test gives its own).
+    void SetClock(Clock& clock) { timeSource_ = &clock; }
     QTimer* ScheduleTimer() const { return scheduleTimer_; }
-    QLabel* ScheduleStatus() const { return scheduleStatus_; }
+    ElidingLabel* ScheduleStatus() const { return scheduleStatus_; }
     // Fired entries not carried out yet (waiting for a synchronisation or the link).
     std::size_t PendingScheduleEntries() const { return schedulePending_.size(); }
 
@@ -195,10 +203,21 @@ private:
     // A message that names the file it is about on its second line.
     void FileMessage(const char* key, const std::filesystem::path& file,
                      MessageIcon icon = MessageIcon::kWarning);
-    // What the last command did, in the status area (the port and the clock keep their own
-    // places at the right).
+    // What the last command did, with the time it was reported, in the status area's first
+    // field (the schedule, the port and the clock keep their own fields at the right). The
+    // text is built from the current language, and built again after a language switch.
+    using StatusText = std::function<std::string(const Language&)>;
+    void ReportOutcome(StatusText text);
+    // The text of a language key with its placeholders %1, %2, ... filled.
+    void ReportStatusKey(const char* key, std::vector<std::string> args = {});
+    // A text that stays as it is after a language switch; empty clears the field.
     void ReportStatus(const std::string& text);
+    void ShowOutcome();
+    // The status area's texts in the language switched to.
+    void RetranslateStatus();
     void ReportOpenFailure();
+    // Says why the user manual did not open, when the desktop's opener failed.
+    void ReportManualOutcome(const std::filesystem::path& path, const OpenOutcome& outcome);
     void BuildScheduleRun();
     void ArmScheduleTimer();
     void RunPendingEntries();
@@ -208,25 +227,30 @@ private:
     void ReportScheduleProblem(const char* key, std::size_t index, const std::string& why);
 
     AppContext& context_;
+    std::unique_ptr<QtTranslations> qtTexts_;  // Qt's own texts in the current language
     std::unique_ptr<BrellLog> log_;
     std::unique_ptr<StateSaver> saver_;
     bool closing_ = false;
     std::thread syncThread_;
     std::thread heartbeatThread_;
-    int heartbeatSeconds_ = 0;     // 0: no heartbeat
-    Clock::TimePoint lastBeat_{};  // on the link's clock
-    bool deviceSilent_ = false;    // the last heartbeat got no answer
-    bool offeringSync_ = false;    // the question after a reconnection is open
-    std::string heartbeatTip_;     // the last answer time, for the port line's tooltip
+    int heartbeatSeconds_ = 0;          // 0: no heartbeat
+    Clock::TimePoint lastBeat_{};       // on the link's clock
+    bool deviceSilent_ = false;         // the last heartbeat got no answer
+    bool offeringSync_ = false;         // the question after a reconnection is open
+    long long heartbeatAnswerMs_ = -1;  // the last heartbeat's answer time (-1: none yet)
+    std::string heartbeatAnsweredAt_;   // and when it came, "HH:MM:SS"
 
     QComboBox* resolutions_ = nullptr;
     QLineEdit* fadeTime_ = nullptr;
     QLineEdit* clock_ = nullptr;
-    QLabel* outcome_ = nullptr;
-    QLabel* portLine_ = nullptr;
-    int configuredPort_ = 0;  // the port number the settings ask for
-    bool portChoicePending_ =
-        false;                // a port was chosen; it becomes the configured one when opened
+    ElidingLabel* outcome_ = nullptr;
+    ElidingLabel* portLine_ = nullptr;
+    StatusText outcomeText_;   // the latest outcome, empty when there is none
+    std::string outcomeTime_;  // when it was reported, "HH:MM:SS"
+    int configuredPort_ = 0;   // the port number the settings ask for
+    // A port was chosen in the communication dialog; it becomes the configured one when
+    // it is opened.
+    bool portChoicePending_ = false;
     std::string portDevice_;  // where the last open port led, for the line after it vanished
     int portDeviceNumber_ = 0;
     std::string portFailure_;  // why the last open failed, until the port opens or closes
@@ -259,10 +283,10 @@ private:
     std::string schedulePath_;
     bool scheduleActive_ = false;
     std::deque<PendingEntry> schedulePending_;
-    Clock* scheduleClock_ = nullptr;
+    Clock* timeSource_ = &SystemClock();
     QTimer* scheduleTimer_ = nullptr;  // timer 3
     QTimer* scheduleRetry_ = nullptr;  // the link was busy with another worker
-    QLabel* scheduleStatus_ = nullptr;
+    ElidingLabel* scheduleStatus_ = nullptr;
     LocalSeconds scheduleNextDue_ = 0;
     LocalSeconds scheduleShownAt_ = 0;
     QPointer<CRunScheduleDlg> runnerWindow_;

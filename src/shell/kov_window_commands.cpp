@@ -97,7 +97,7 @@ void CKovDlg::OpenProject(bool fromMenu) {
         FileMessage("IDS_FIND_FILE", path.toStdString());
     RefreshAfterRead();
     if (opened)
-        ReportStatus(FillText(context_.language.Text("IDS_STATUS_OPENED"), {path.toStdString()}));
+        ReportStatusKey("IDS_STATUS_OPENED", {path.toStdString()});
 }
 
 void CKovDlg::SaveProject() {
@@ -108,7 +108,7 @@ void CKovDlg::SaveProject() {
         FileMessage("IDS_SAVE_FAILED", path.toStdString());
         return;
     }
-    ReportStatus(FillText(context_.language.Text("IDS_STATUS_SAVED"), {path.toStdString()}));
+    ReportStatusKey("IDS_STATUS_SAVED", {path.toStdString()});
 }
 
 void CKovDlg::AutoAdjust() {
@@ -171,7 +171,7 @@ void CKovDlg::WatchStorage() {
     auto report = [this](bool now, bool& said, const char* failed, const char* back) {
         if (now != said) {
             said = now;
-            ReportStatus(context_.language.Text(now ? failed : back));
+            ReportStatusKey(now ? failed : back);
         }
     };
     if (saver_)
@@ -183,8 +183,7 @@ void CKovDlg::WatchStorage() {
 void CKovDlg::ConfigureCards() {
     CConfigCardDlg dialog(context_, this);
     connect(&dialog, &CConfigCardDlg::configurationWritten, this, [this](int cards) {
-        ReportStatus(
-            FillText(context_.language.Text("IDS_STATUS_CONFIGURED"), {std::to_string(cards)}));
+        ReportStatusKey("IDS_STATUS_CONFIGURED", {std::to_string(cards)});
     });
     context_.dialogs.ShowModal(dialog);
 }
@@ -195,6 +194,7 @@ void CKovDlg::SwitchLanguage(const std::string& name) {
     menuBar()->update();
     context_.language.LoadNamedTexts();
     ApplyTexts();
+    RetranslateStatus();
     BuildTree();
     HighlightCard(CurrentCardId());  // the rebuilt tree selects the current card again
     update();
@@ -212,11 +212,36 @@ void CKovDlg::UserManual() {
     std::error_code ec;
     if (!file || !std::filesystem::is_regular_file(path, ec)) {
         Message("IDS_Helpstr");
-    } else if (!context_.documents.Open(path)) {
-        context_.dialogs.Message(
-            this,
-            ToQString(context_.language.Text("IDS_HELP_OPEN_FAILED")).arg(ToQString(path.string())),
-            MessageIcon::kWarning);
+        return;
+    }
+    // The opener reports later; the window keeps working meanwhile and may be gone by then.
+    QPointer<CKovDlg> self(this);
+    context_.documents.Open(path, [self, path](const OpenOutcome& outcome) {
+        if (self)
+            self->ReportManualOutcome(path, outcome);
+    });
+}
+
+void CKovDlg::ReportManualOutcome(const std::filesystem::path& path, const OpenOutcome& outcome) {
+    const Language& language = context_.language;
+    switch (outcome.result) {
+        case OpenOutcome::Result::kOpened:
+            return;
+        case OpenOutcome::Result::kNoOpener:
+            context_.dialogs.Message(
+                this,
+                ToQString(language.Text("IDS_HELP_OPEN_FAILED")).arg(ToQString(path.string())),
+                MessageIcon::kWarning);
+            return;
+        case OpenOutcome::Result::kFailed:
+            context_.dialogs.Message(
+                this,
+                ToQString(
+                    FillText(language.Text("IDS_HELP_VIEWER_FAILED"),
+                             {path.string(), std::to_string(outcome.exitCode), outcome.detail}))
+                    .trimmed(),
+                MessageIcon::kWarning);
+            return;
     }
 }
 
@@ -260,17 +285,14 @@ void CKovDlg::SynchroniseDevice() {
 
 void CKovDlg::ReportSynchronisation(const SyncResult& result,
                                     std::chrono::steady_clock::duration elapsed) {
-    const Language& language = context_.language;
     if (result.sent < result.total) {
-        ReportStatus(
-            FillText(language.Text("IDS_STATUS_SYNC_LOST"),
-                     {std::to_string(result.total - result.sent), std::to_string(result.total)}));
+        ReportStatusKey("IDS_STATUS_SYNC_LOST",
+                        {std::to_string(result.total - result.sent), std::to_string(result.total)});
         return;
     }
     const double seconds = std::chrono::duration<double>(elapsed).count();
-    ReportStatus(
-        FillText(language.Text("IDS_STATUS_SYNCED"),
-                 {std::to_string(result.sent), QString::number(seconds, 'f', 1).toStdString()}));
+    ReportStatusKey("IDS_STATUS_SYNCED",
+                    {std::to_string(result.sent), QString::number(seconds, 'f', 1).toStdString()});
 }
 
 void CKovDlg::WaitForSynchronisation() {
@@ -285,7 +307,7 @@ void CKovDlg::RecallTemplate(int n) {
         FileMessage("IDS_FIND_FILE", TemplatePath(n));
     RefreshAfterRead();
     if (opened)
-        ReportStatus(FillText(context_.language.Text("IDS_STATUS_RECALLED"), {std::to_string(n)}));
+        ReportStatusKey("IDS_STATUS_RECALLED", {std::to_string(n)});
 }
 
 std::filesystem::path CKovDlg::TemplatePath(int n) const {
@@ -297,7 +319,7 @@ void CKovDlg::StoreTemplate(int n) {
         FileMessage("IDS_SAVE_FAILED", TemplatePath(n));
         return;
     }
-    ReportStatus(FillText(context_.language.Text("IDS_STATUS_STORED"), {std::to_string(n)}));
+    ReportStatusKey("IDS_STATUS_STORED", {std::to_string(n)});
 }
 
 }  // namespace kov::ui

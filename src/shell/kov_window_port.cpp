@@ -62,7 +62,9 @@ void CKovDlg::ReportOpenFailure() {
     const std::string text = context_.language.Text(key);
     portFailure_ = std::strerror(error);
     ShowPortImage();
-    ReportStatus(text + " (" + reason + ")");
+    ReportOutcome([key, reason](const Language& language) {
+        return language.Text(key) + " (" + reason + ")";
+    });
     context_.dialogs.Message(this, ToQString(text + "\n\n" + reason), MessageIcon::kWarning);
 }
 
@@ -77,7 +79,7 @@ void CKovDlg::WatchPort() {
             awaitingDevice_ = true;
             deviceSilent_ = false;
             ShowPortImage();
-            ReportStatus(context_.language.Text("IDS_DEVICE_GONE"));
+            ReportStatusKey("IDS_DEVICE_GONE");
             if (log_)
                 log_->WriteLine("Device disconnected");
         }
@@ -94,12 +96,12 @@ void CKovDlg::WatchPort() {
     const bool open = link.IsOpen();
     lock.unlock();
     if (!open) {  // the operator closed the port meanwhile
-        ReportStatus({});
+        ReportStatus(std::string());
         return;
     }
     if (log_)
         log_->WriteLine("Device reconnected");
-    ReportStatus(context_.language.Text("IDS_DEVICE_BACK"));
+    ReportStatusKey("IDS_DEVICE_BACK");
     // Asked outside this timer's tick: Qt does not fire a timer again while its handler
     // waits in a message box, and the watcher must go on watching meanwhile.
     if (!offeringSync_)
@@ -114,7 +116,7 @@ void CKovDlg::OfferSynchronisation() {
     if (synchronise)
         SynchroniseDevice();
     else
-        ReportStatus(context_.language.Text("IDS_DEVICE_BACK_UNSYNCED"));
+        ReportStatusKey("IDS_DEVICE_BACK_UNSYNCED");
 }
 
 // Called by the watcher with the link's lock held, so the time of the last write is read
@@ -144,9 +146,8 @@ void CKovDlg::OnHeartbeat(const HeartbeatResult& result) {
     if (!result.asked || !context_.link.IsOpen())
         return;
     if (result.answered) {
-        heartbeatTip_ = FillText(context_.language.Text("IDS_HEARTBEAT_TIP"),
-                                 {std::to_string(result.answerTime.count()),
-                                  QDateTime::currentDateTime().toString("HH:mm:ss").toStdString()});
+        heartbeatAnswerMs_ = result.answerTime.count();
+        heartbeatAnsweredAt_ = QDateTime::currentDateTime().toString("HH:mm:ss").toStdString();
     }
     if (result.answered == !deviceSilent_) {
         ShowPortImage();  // the tooltip's answer time
@@ -154,8 +155,7 @@ void CKovDlg::OnHeartbeat(const HeartbeatResult& result) {
     }
     deviceSilent_ = !result.answered;
     ShowPortImage();
-    ReportStatus(
-        context_.language.Text(deviceSilent_ ? "IDS_DEVICE_SILENT" : "IDS_DEVICE_ANSWERS"));
+    ReportStatusKey(deviceSilent_ ? "IDS_DEVICE_SILENT" : "IDS_DEVICE_ANSWERS");
     if (log_)
         log_->WriteLine(deviceSilent_ ? "Device not answering" : "Device answering again");
 }

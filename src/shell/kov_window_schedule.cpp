@@ -33,7 +33,6 @@ constexpr LocalSeconds kNothingDue = INT64_MAX;
 }  // namespace
 
 void CKovDlg::BuildScheduleRun() {
-    scheduleClock_ = &SystemClock();
     scheduleTimer_ = new QTimer(this);
     scheduleTimer_->setObjectName("scheduleTimer");
     scheduleTimer_->setSingleShot(true);
@@ -45,8 +44,10 @@ void CKovDlg::BuildScheduleRun() {
     connect(scheduleRetry_, &QTimer::timeout, this, &CKovDlg::RunPendingEntries);
     // A script entry's synchronisation has ended: what waited behind it runs now.
     connect(this, &CKovDlg::synchroniseFinished, this, &CKovDlg::RunPendingEntries);
-    scheduleStatus_ = new QLabel(this);
+    scheduleStatus_ = new ElidingLabel(this);
     scheduleStatus_->setObjectName("scheduleStatus");
+    scheduleStatus_->SetHiddenWhenEmpty(true);
+    scheduleStatus_->setMaximumWidth(scheduleStatus_->fontMetrics().averageCharWidth() * 80);
     // Between the outcome line (index 0) and the port line and clock.
     statusBar()->insertPermanentWidget(1, scheduleStatus_);
 }
@@ -72,7 +73,7 @@ bool CKovDlg::StartSchedule(const std::string& utf8Path) {
     schedulePending_.clear();
     const std::size_t count = entries.size();
     scheduleRun_ = std::make_unique<ScheduleRunner>(std::move(entries));
-    scheduleRun_->Begin(scheduleClock_->Now());
+    scheduleRun_->Begin(timeSource_->Now());
     schedulePath_ = utf8Path;
     scheduleActive_ = true;
     ScheduleLog("run started: " + utf8Path + " (" + std::to_string(count) + " entries)");
@@ -105,7 +106,7 @@ void CKovDlg::ArmScheduleTimer() {
 void CKovDlg::ScheduleTick() {
     if (!scheduleActive_ || !scheduleRun_)
         return;
-    const std::vector<ScheduleEvent> events = scheduleRun_->Tick(scheduleClock_->Now());
+    const std::vector<ScheduleEvent> events = scheduleRun_->Tick(timeSource_->Now());
     for (const ScheduleEvent& event : events) {
         const ScheduleEntry& entry = scheduleRun_->Entries()[event.index];
         ScheduleLog(DescribeEvent(event, entry));
@@ -172,7 +173,7 @@ void CKovDlg::ShowScheduleStatus(bool recompute) {
         scheduleStatus_->clear();
         return;
     }
-    const LocalSeconds now = LocalSecondsOf(scheduleClock_->Now());
+    const LocalSeconds now = LocalSecondsOf(timeSource_->Now());
     if (!recompute && now < scheduleNextDue_ && now >= scheduleShownAt_)
         return;
     scheduleShownAt_ = now;
@@ -199,7 +200,7 @@ void CKovDlg::ScheduleLog(const std::string& line) {
 void CKovDlg::ReportScheduleProblem(const char* key, std::size_t index, const std::string& why) {
     if (!why.empty())
         ScheduleLog("entry " + std::to_string(index) + ": " + why);
-    ReportStatus(ToQString(context_.language.Text(key)).arg(index).toStdString());
+    ReportStatusKey(key, {std::to_string(index)});
 }
 
 }  // namespace kov::ui

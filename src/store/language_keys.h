@@ -138,10 +138,13 @@ inline constexpr std::array<std::string_view, 18> kStatusTextKeys = {
 
 // The user manual and the per-user folder:
 //  IDS_HELP_OPEN_FAILED - the manual exists but no opener could be started (%1 the file);
+//  IDS_HELP_VIEWER_FAILED - the opener ran and failed (%1 the file, %2 its exit code,
+//    %3 what it said);
 //  IDS_DATA_FOLDER_FAILED - the program directory cannot be written and the per-user
 //    folder cannot be prepared (%1 the reason); the program ends.
-inline constexpr std::array<std::string_view, 2> kPackageTextKeys = {
+inline constexpr std::array<std::string_view, 3> kPackageTextKeys = {
     "IDS_HELP_OPEN_FAILED",
+    "IDS_HELP_VIEWER_FAILED",
     "IDS_DATA_FOLDER_FAILED",
 };
 

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -26,6 +27,15 @@ CardPageFrame::CardPageFrame(int numberBoxId, int tabId, int idOffset, QWidget* 
     layout->addLayout(fields_);
     layout->addWidget(tabs_, 1);
     layout->addLayout(buttons_);
+}
+
+void CardPageFrame::AddSubPage(QWidget* page) {
+    auto* area = new QScrollArea(tabs_);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidget(page);
+    tabs_->addTab(area, QString());
 }
 
 void CardPageFrame::SetCard(int cardId) {

@@ -41,6 +41,10 @@ signals:
     void cardShown(int cardId);
 
 protected:
+    // Adds a sub-page as the next tab. The page scrolls within its tab when the tab is
+    // lower than the page, so the card page as a whole fits a small screen.
+    void AddSubPage(QWidget* page);
+
     QLineEdit* number_;
     QGridLayout* fields_;
     QTabWidget* tabs_;

@@ -1,5 +1,6 @@
 #pragma once
-// A document opener that records what it was asked to open instead of starting a viewer.
+// A document opener that records what it was asked to open instead of starting a viewer,
+// and answers with a scripted outcome at once.
 
 #include <filesystem>
 #include <vector>
@@ -10,13 +11,13 @@ namespace kov::test {
 
 class RecordingDocumentOpener final : public DocumentOpener {
 public:
-    bool Open(const std::filesystem::path& path) override {
+    void Open(const std::filesystem::path& path, Done done) override {
         opened.push_back(path);
-        return succeed;
+        done(outcome);
     }
 
     std::vector<std::filesystem::path> opened;
-    bool succeed = true;  // false: as if no viewer could be started
+    OpenOutcome outcome;  // opened, unless a test says otherwise
 };
 
 }  // namespace kov::test

@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "fixtures/frames.h"
+#include "fixtures/outcome_text.h"
 #include "fixtures/started_window.h"
 #include "store/language.h"
 #include "store/profile.h"
@@ -111,7 +112,7 @@ private slots:
         QVERIFY(!s.program.link.IsOpen());
         QCOMPARE(s.window->PortLine()->text(),
                  PortLine(s, "COM7", "ports/COM7", "IDS_STATUS_GONE"));
-        QCOMPARE(s.window->OutcomeLine()->text(), Text(s, "IDS_DEVICE_GONE"));
+        QCOMPARE(kov::test::OutcomeText(*s.window), Text(s, "IDS_DEVICE_GONE"));
         QVERIFY(s.Log().find("\tDevice disconnected\r\n") != std::string::npos);
         QVERIFY(LampColour(s).red() > 150);
 
@@ -128,7 +129,7 @@ private slots:
         QCOMPARE(s.program.dialogs.questions.size(), 1);
         QCOMPARE(s.window->PortLine()->text(),
                  PortLine(s, "COM7", "ports/COM7", "IDS_STATUS_OPEN"));
-        QCOMPARE(s.window->OutcomeLine()->text(), Text(s, "IDS_DEVICE_BACK_UNSYNCED"));
+        QCOMPARE(kov::test::OutcomeText(*s.window), Text(s, "IDS_DEVICE_BACK_UNSYNCED"));
         s.window->WatchPort();
         QCOMPARE(s.program.dialogs.questions.size(), 1);
     }
@@ -150,13 +151,13 @@ private slots:
         QCOMPARE(s.program.TakeFrames(),
                  (std::vector<std::vector<std::uint8_t>>{
                      kov::test::Frame({0, 0x00, 0x0A, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55})}));
-        QTRY_VERIFY(s.window->PortLine()->toolTip().contains(
+        QTRY_VERIFY(s.window->PortLine()->ToolTipDetail().contains(
             Text(s, "IDS_HEARTBEAT_TIP").section("%1", 0, 0)));
 
         Answering(s, false);
         s.program.clock.now += 3s;
         s.window->WatchPort();
-        QTRY_COMPARE(s.window->OutcomeLine()->text(), Text(s, "IDS_DEVICE_SILENT"));
+        QTRY_COMPARE(kov::test::OutcomeText(*s.window), Text(s, "IDS_DEVICE_SILENT"));
         QCOMPARE(s.window->PortLine()->text(),
                  PortLine(s, "COM7", "ports/COM7", "IDS_STATUS_SILENT"));
         QVERIFY(s.Log().find("\tDevice not answering\r\n") != std::string::npos);
@@ -164,7 +165,7 @@ private slots:
         Answering(s, true);
         s.program.clock.now += 3s;
         s.window->WatchPort();
-        QTRY_COMPARE(s.window->OutcomeLine()->text(), Text(s, "IDS_DEVICE_ANSWERS"));
+        QTRY_COMPARE(kov::test::OutcomeText(*s.window), Text(s, "IDS_DEVICE_ANSWERS"));
         QCOMPARE(s.window->PortLine()->text(),
                  PortLine(s, "COM7", "ports/COM7", "IDS_STATUS_OPEN"));
     }

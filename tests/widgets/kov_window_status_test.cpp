@@ -3,7 +3,10 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -13,15 +16,19 @@
 #include <functional>
 #include <string>
 
+#include "fixtures/outcome_text.h"
 #include "fixtures/started_window.h"
 #include "shell/operator_dialogs.h"
+#include "shell/qt_translations.h"
 #include "store/language.h"
 #include "store/settings.h"
 #include "store/templates.h"
 
 using kov::test::FindControl;
+using kov::test::OutcomeText;
 using kov::test::Started;
 using kov::test::TestProgram;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -34,6 +41,22 @@ QString FilledUpTo(const Started& s, const char* key, const char* placeholder,
                    const std::vector<std::string>& args) {
     const std::string text = s.program.language->Text(key);
     return QString::fromStdString(kov::FillText(text.substr(0, text.find(placeholder)), args));
+}
+
+constexpr int kChineseCommand = 32800;
+constexpr int kEnglishCommand = 32801;
+
+// The texts of a standard message box's OK and Cancel buttons in Qt's current language.
+QString StandardButtonText(QMessageBox::StandardButton which) {
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    return box.button(which)->text();
+}
+QString StandardOkText() {
+    return StandardButtonText(QMessageBox::Ok);
+}
+QString StandardCancelText() {
+    return StandardButtonText(QMessageBox::Cancel);
 }
 
 QColor LampColour(const Started& s) {
@@ -98,7 +121,7 @@ private slots:
             s.program.dialogs.messages.clear();
             c.act(s);
             QVERIFY2(s.program.dialogs.messages.isEmpty(), c.name);
-            QCOMPARE(s.window->OutcomeLine()->text(), c.expected(s));
+            QCOMPARE(OutcomeText(*s.window), c.expected(s));
         }
     }
 
@@ -107,8 +130,8 @@ private slots:
         QSignalSpy done(s.window.get(), &kov::ui::CKovDlg::synchroniseFinished);
         s.window->SynchroniseDevice();
         QVERIFY(done.wait(5000));
-        QVERIFY(s.window->OutcomeLine()->text().startsWith(
-            FilledUpTo(s, "IDS_STATUS_SYNCED", "%2", {"121"})));
+        QVERIFY(
+            OutcomeText(*s.window).startsWith(FilledUpTo(s, "IDS_STATUS_SYNCED", "%2", {"121"})));
     }
 
     void synchronisationThatLostFramesSaysSo() {
@@ -117,8 +140,89 @@ private slots:
         QSignalSpy done(s.window.get(), &kov::ui::CKovDlg::synchroniseFinished);
         s.window->SynchroniseDevice();
         QVERIFY(done.wait(20000));
+        QCOMPARE(OutcomeText(*s.window), Filled(s, "IDS_STATUS_SYNC_LOST", {"111", "121"}));
+    }
+
+    // A long outcome is cut to its field and ends in "…"; its tooltip holds the whole text,
+    // which begins with the time it was reported. The port and the clock stay whole.
+    void longOutcomeIsCutAndItsTooltipHoldsTheWholeText() {
+        Started s;
+        s.program.clock.SetLocal(2026, 12, 13, 12, 3, 44);
+        s.window->SetClock(s.program.clock);
+        s.Show();
+        s.window->resize(1280, 656);
+        fs::path folder = s.program.dir.Path();
+        for (int i = 0; i < 6; ++i)
+            folder /= "a folder of the operator's walls, one inside another " + std::to_string(i);
+        fs::create_directories(folder);
+        const std::string project = (folder / "lobby.scpx").string();
+        s.program.dialogs.fileAnswers = {QString::fromStdString(project)};
+        s.window->SaveProject();
+        QCoreApplication::processEvents();
+
+        const kov::ui::ElidingLabel& outcome = *s.window->OutcomeLine();
+        const QString whole = "12:03:44 " + Filled(s, "IDS_STATUS_SAVED", {project});
+        QCOMPARE(outcome.text(), whole);
+        QCOMPARE(outcome.toolTip(), whole);
+        const QString shown = outcome.ShownText();
+        QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+        QVERIFY(shown.startsWith("12:03:44 "));
+        QVERIFY(whole.startsWith(shown.chopped(1)));
+        QVERIFY(outcome.fontMetrics().horizontalAdvance(shown) <= outcome.width());
+        // The fields sit side by side, the port's and the clock's texts whole.
+        const kov::ui::ElidingLabel& port = *s.window->PortLine();
+        QCOMPARE(port.ShownText(), port.text());
+        QVERIFY(outcome.geometry().right() < port.geometry().left());
+        QVERIFY(port.geometry().right() < s.window->ClockBox()->geometry().left());
+        QCOMPARE(s.window->ClockBox()->visibleRegion().boundingRect(),
+                 s.window->ClockBox()->rect());
+
+        // A wider window shows more of a long outcome; a short one is shown whole.
+        s.window->resize(1800, 656);
+        QCoreApplication::processEvents();
+        QVERIFY(outcome.ShownText().size() > shown.size());
+        QVERIFY(whole.startsWith(outcome.ShownText().chopped(1)));
+        s.window->StoreTemplate(4);
+        QCOMPARE(outcome.ShownText(), "12:03:44 " + Filled(s, "IDS_STATUS_STORED", {"4"}));
+    }
+
+    // After a language switch the status area speaks the new language: the outcome keeps
+    // its time, the port line is said again; Qt's own texts (a message box's buttons)
+    // follow, and all return to English with the program.
+    void statusAreaAndQtsOwnTextsFollowTheLanguage() {
+        Started s;
+        s.program.clock.SetLocal(2026, 12, 13, 9, 5, 7);
+        s.window->SetClock(s.program.clock);
+        s.window->StoreTemplate(4);
+        s.program.clock.SetLocal(2026, 12, 13, 9, 6, 0);  // a switch later keeps the time
+        const QString englishOutcome = s.window->OutcomeLine()->text();
+        const QString englishPort = s.window->PortLine()->text();
+        const QString englishOk = StandardOkText();
+
+        s.window->MenuAction(kChineseCommand)->trigger();
         QCOMPARE(s.window->OutcomeLine()->text(),
-                 Filled(s, "IDS_STATUS_SYNC_LOST", {"111", "121"}));
+                 "09:05:07 " + Filled(s, "IDS_STATUS_STORED", {"4"}));
+        QVERIFY(s.window->OutcomeLine()->text() != englishOutcome);
+        QCOMPARE(s.window->OutcomeLine()->toolTip(), s.window->OutcomeLine()->text());
+        QCOMPARE(s.window->PortLine()->text(),
+                 Filled(s, "IDS_STATUS_PORT",
+                        {"COM7", "ports/COM7", s.program.language->Text("IDS_STATUS_OPEN")}));
+        QVERIFY(s.window->PortLine()->text() != englishPort);
+        const QString qtFile =
+            kov::ui::QtTranslationFolder() + "/" + kov::ui::QtTranslationName("zh_CN") + ".qm";
+        const bool qtTranslated = QFile::exists(qtFile);
+        if (qtTranslated) {
+            QCOMPARE(StandardOkText(), QString::fromUtf8("确定"));
+            QCOMPARE(StandardCancelText(), QString::fromUtf8("取消"));
+        }
+
+        s.window->MenuAction(kEnglishCommand)->trigger();
+        QCOMPARE(s.window->OutcomeLine()->text(), englishOutcome);
+        QCOMPARE(s.window->PortLine()->text(), englishPort);
+        QCOMPARE(StandardOkText(), englishOk);
+        if (!qtTranslated)
+            QSKIP(qPrintable("Qt's Chinese texts are not installed (" + qtFile +
+                             "; Debian package qt6-translations-l10n)"));
     }
 
     // The port line names the port and where it leads; a port taken because the
@@ -175,7 +279,7 @@ private slots:
         QVERIFY(s.program.dialogs.messages.back().endsWith(template12));
         // The outcome line no longer says that template 1 was recalled.
         QCOMPARE(
-            s.window->OutcomeLine()->text(),
+            kov::test::OutcomeText(*s.window),
             QString::fromStdString(s.program.language->Text("IDS_FIND_FILE")) + " " + template12);
     }
 

@@ -18,6 +18,7 @@
 #include <filesystem>
 
 #include "fixtures/frames.h"
+#include "fixtures/outcome_text.h"
 #include "fixtures/started_window.h"
 #include "fixtures/test_program.h"
 #include "input/input_field_host.h"
@@ -89,30 +90,31 @@ private slots:
     // once in the status bar, and again when writing works; the save is retried by itself.
     void storageFaultsAreSaidOnceAndAgainWhenTheyRecover() {
         Started s;
-        QLabel& bar = *s.window->OutcomeLine();
+        kov::ui::ElidingLabel& bar = *s.window->OutcomeLine();
+        auto outcome = [&] { return kov::test::OutcomeText(*s.window); };
         auto text = [&](const char* key) {
             return QString::fromStdString(s.program.language->Text(key));
         };
         {
             kov::test::FullDisk full;
             s.program.stateChanged.Set();
-            QTRY_COMPARE(bar.text(), text("IDS_STATE_SAVE_FAILED"));
+            QTRY_COMPARE(outcome(), text("IDS_STATE_SAVE_FAILED"));
             bar.clear();
             QTest::qWait(600);  // two more watcher ticks
             QCOMPARE(bar.text(), QString());
         }
-        QTRY_COMPARE_WITH_TIMEOUT(bar.text(), text("IDS_STATE_SAVE_BACK"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(outcome(), text("IDS_STATE_SAVE_BACK"), 5000);
         QVERIFY(s.SavedInputShown(0) >= 0);
         {
             kov::test::FullDisk full;
             s.window->CommandLog()->WriteLine("lost");
-            QTRY_COMPARE(bar.text(), text("IDS_LOG_DROPPED"));
+            QTRY_COMPARE(outcome(), text("IDS_LOG_DROPPED"));
             bar.clear();
             QTest::qWait(600);
             QCOMPARE(bar.text(), QString());
         }
         s.window->CommandLog()->WriteLine("kept");
-        QTRY_COMPARE(bar.text(), text("IDS_LOG_BACK"));
+        QTRY_COMPARE(outcome(), text("IDS_LOG_BACK"));
         QVERIFY(s.Log().find("\tkept\r\n") != std::string::npos);
     }
 
@@ -451,7 +453,7 @@ private slots:
         if (error != 0) {
             QVERIFY(s.window->PortLine()->text().contains(std::strerror(error)));
             QVERIFY(s.program.dialogs.messages.back().endsWith(std::strerror(error)));
-            QVERIFY(s.window->OutcomeLine()->text().contains(std::strerror(error)));
+            QVERIFY(kov::test::OutcomeText(*s.window).contains(std::strerror(error)));
         }
     }
 
@@ -470,7 +472,7 @@ private slots:
         for (int tick = 0; tick < 2; ++tick) {
             s.window->WatchPort();
             QVERIFY(!s.program.link.IsOpen());
-            QCOMPARE(s.window->OutcomeLine()->text(),
+            QCOMPARE(kov::test::OutcomeText(*s.window),
                      QString::fromStdString(s.program.language->Text("IDS_DEVICE_GONE")));
         }
         QVERIFY(s.program.dialogs.questions.isEmpty());

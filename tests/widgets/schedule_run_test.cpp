@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "fixtures/frames.h"
+#include "fixtures/outcome_text.h"
 #include "fixtures/test_program.h"
 #include "link/synchronise.h"
 #include "schedule/schedule_file.h"
@@ -62,7 +63,7 @@ struct Running {
         program.link.Close();  // the window opens it itself
         window = std::make_unique<CKovDlg>(program.Context());
         window->Initialise();
-        window->SetScheduleClock(program.clock);
+        window->SetClock(program.clock);
         QCoreApplication::sendPostedEvents();
         At(0);
         program.TakeFrames();
@@ -87,7 +88,7 @@ struct Running {
     QString Text(const char* key) const {
         return QString::fromStdString(program.language->Text(key));
     }
-    QString Status() const { return window->OutcomeLine()->text(); }
+    QString Status() const { return kov::test::OutcomeText(*window); }
     std::string Log() const {
         std::string text;
         for (const auto& e : std::filesystem::directory_iterator(program.dir / "command_log"))
@@ -183,6 +184,25 @@ private slots:
         QCOMPARE(r.window->ScheduleStatus()->text(), r.Text("IDS_SCHEDULE_ENDED"));
         QVERIFY(r.Log().find("Schedule: run ended: the last entry fired") != std::string::npos);
         QVERIFY(r.program.dialogs.messages.isEmpty());
+    }
+
+    // The schedule's field speaks the language switched to, while the run goes on and
+    // after it has ended.
+    void scheduleStateFollowsTheLanguage() {
+        Running r;
+        QVERIFY(r.window->StartSchedule(
+            r.Saved({Switch(2, 131, 1, 8), Switch(4, 1, 2, 10)}).toStdString()));
+        const QString english = r.window->ScheduleStatus()->text();
+        r.window->MenuAction(32800)->trigger();  // Chinese
+        const QString running = r.Text("IDS_SCHEDULE_RUNNING");
+        QVERIFY(r.window->ScheduleStatus()->text().startsWith(running.left(running.indexOf('%'))));
+        QVERIFY(r.window->ScheduleStatus()->text() != english);
+        QVERIFY(r.window->ScheduleStatus()->text().contains("08:00:02"));
+        r.TickAt(4);
+        QCOMPARE(r.window->ScheduleStatus()->text(), r.Text("IDS_SCHEDULE_ENDED"));
+        r.window->MenuAction(32801)->trigger();  // English
+        QCOMPARE(r.window->ScheduleStatus()->text(), r.Text("IDS_SCHEDULE_ENDED"));
+        QVERIFY(r.window->ScheduleStatus()->toolTip().startsWith(r.Text("IDS_SCHEDULE_ENDED")));
     }
 
     void entriesDueInALongGapAreSkippedAndLogged() {

@@ -3,12 +3,15 @@
 // language without one, gets the help text instead.
 
 #include <QAction>
+#include <QProcess>
 #include <QTest>
 
 #include <filesystem>
 
 #include "fixtures/test_program.h"
+#include "shell/desktop_opener.h"
 #include "shell/kov_window.h"
+#include "store/language.h"
 #include "store/settings.h"
 #include "store/user_manual.h"
 
@@ -20,13 +23,20 @@ namespace {
 constexpr int kUserManualCommand = 32803;
 
 // The main window of a program whose shipped folder holds both manuals (placeholders).
+// Documents go to the recorder, or to another opener when one is given.
 struct WithManuals {
-    WithManuals() {
+    explicit WithManuals(kov::DocumentOpener* opener = nullptr) {
         for (const char* name : {kov::kEnglishManualName, kov::kChineseManualName})
             program.dir.Write(name, "%PDF-1.4\n%%EOF\n");
         program.AddPort(7);
         program.link.Close();
-        window = std::make_unique<kov::ui::CKovDlg>(program.Context());
+        kov::ui::AppContext& c = program.Context();
+        if (opener) {
+            own = std::make_unique<kov::ui::AppContext>(
+                kov::ui::AppContext{c.programDir, c.shippedDir, c.link, c.records, c.config,
+                                    c.language, c.stateChanged, c.dialogs, *opener});
+        }
+        window = std::make_unique<kov::ui::CKovDlg>(own ? *own : c);
         window->Initialise();
         QCoreApplication::sendPostedEvents();
         program.dialogs.messages.clear();
@@ -42,7 +52,12 @@ struct WithManuals {
         return QString::fromStdString(program.language->Text("IDS_Helpstr"));
     }
 
+    QString ManualPath(const char* name) const {
+        return QString::fromStdString((program.dir / name).string());
+    }
+
     TestProgram program;
+    std::unique_ptr<kov::ui::AppContext> own;  // the program's context with another opener
     std::unique_ptr<kov::ui::CKovDlg> window;
 };
 
@@ -91,9 +106,9 @@ private slots:
         QCOMPARE(w.program.dialogs.messages, QStringList{w.HelpText()});
     }
 
-    void viewerThatCannotStartIsReported() {
+    void openerThatCannotStartIsReported() {
         WithManuals w;
-        w.program.documents.succeed = false;
+        w.program.documents.outcome = {kov::OpenOutcome::Result::kNoOpener, 0, "not found"};
         w.SetLanguageName("english");
         w.Help();
         QCOMPARE(w.program.dialogs.messages.size(), 1);
@@ -101,6 +116,63 @@ private slots:
             QString::fromStdString(w.program.language->Text("IDS_HELP_OPEN_FAILED"))
                 .arg(QString::fromStdString((w.program.dir / kov::kEnglishManualName).string()));
         QCOMPARE(w.program.dialogs.messages.front(), expected);
+    }
+
+    // The desktop's real opener, played by a script: one that fails (as xdg-open does when no
+    // viewer takes PDF files) is reported with the file, its exit code and what it said,
+    // once it has ended; one that succeeds is not heard of. The window is not held up meanwhile.
+    void openerResultIsWaitedForAndAFailureReported_data() {
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("no viewer (exit 3)") << 3 << true;
+        QTest::newRow("viewer refused the file (exit 4)") << 4 << true;
+        QTest::newRow("opened (exit 0)") << 0 << false;
+    }
+
+    void openerResultIsWaitedForAndAFailureReported() {
+        QFETCH(int, exitCode);
+        QFETCH(bool, reported);
+        // The script waits for a file before it ends, so the test sees the window free
+        // while the opener still runs.
+        kov::test::TempDir bin;
+        const fs::path go = bin / "go";
+        const std::string said = "xdg-open: no method available for opening";
+        bin.Write("fake-opener", "#!/bin/sh\nwhile [ ! -e '" + go.string() +
+                                     "' ]; do sleep 0.02; done\necho '" + said +
+                                     " '\"$1\" >&2\nexit " + std::to_string(exitCode) + "\n");
+        fs::permissions(bin / "fake-opener", fs::perms::owner_all);
+        kov::ui::DesktopDocumentOpener opener(
+            QString::fromStdString((bin / "fake-opener").string()));
+        WithManuals w(&opener);
+        w.SetLanguageName("english");
+        w.Help();
+        QVERIFY(w.program.dialogs.messages.isEmpty());  // Help returned before the opener ended
+        QVERIFY(opener.findChild<QProcess*>() != nullptr);
+        bin.Write("go", "");
+        if (!reported) {
+            QTRY_VERIFY(opener.findChild<QProcess*>() == nullptr);  // ended and cleared away
+            QVERIFY(w.program.dialogs.messages.isEmpty());
+            return;
+        }
+        QTRY_COMPARE(w.program.dialogs.messages.size(), 1);
+        const std::string manual = (w.program.dir / kov::kEnglishManualName).string();
+        const QString expected = QString::fromStdString(
+            kov::FillText(w.program.language->Text("IDS_HELP_VIEWER_FAILED"),
+                          {manual, std::to_string(exitCode), said + " " + manual}));
+        QCOMPARE(w.program.dialogs.messages.front(), expected);
+        QCOMPARE(w.program.dialogs.icons.front(), kov::ui::MessageIcon::kWarning);
+    }
+
+    void missingOpenerProgramIsReported() {
+        kov::test::TempDir bin;
+        kov::ui::DesktopDocumentOpener opener(QString::fromStdString((bin / "no-opener").string()));
+        WithManuals w(&opener);
+        w.SetLanguageName("english");
+        w.Help();
+        QTRY_COMPARE(w.program.dialogs.messages.size(), 1);
+        QCOMPARE(w.program.dialogs.messages.front(),
+                 QString::fromStdString(w.program.language->Text("IDS_HELP_OPEN_FAILED"))
+                     .arg(w.ManualPath(kov::kEnglishManualName)));
     }
 
     void f1OpensTheManualOfTheLanguageSwitchedTo() {

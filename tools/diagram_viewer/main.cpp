@@ -26,11 +26,11 @@
 #include "link/link_setup.h"
 #include "link/serial_comm.h"
 #include "output/output_field_host.h"
-#include "platform/open_document.h"
 #include "platform/port_list.h"
 #include "platform/posix_serial_port.h"
 #include "platform/program_dir.h"
 #include "shell/app_context.h"
+#include "shell/desktop_opener.h"
 #include "shell/operator_dialogs.h"
 #include "shell/window_messages.h"
 #include "store/auto_reset_event.h"
@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
     kov::Language language(dir);
     kov::AutoResetEvent stateChanged;
     kov::ui::QtOperatorDialogs dialogs;
-    kov::DesktopDocumentOpener documents;
+    kov::ui::DesktopDocumentOpener documents;
     kov::ui::AppContext context{dir,      dir,          link,    records,  config,
                                 language, stateChanged, dialogs, documents};
     SelectionPrinter printer(records);

@@ -1,10 +1,18 @@
 // Saves pictures of the three tabs of the input and the output card page, and of the main
 // window after a save, in English and Chinese for the README and the manuals:
-// page-shots DATA_DIR OUTPUT_DIR. Run it on a display (Xvfb in scripts/page-shots.sh) so
-// that the pictures show the real fonts.
+//   page-shots DATA_DIR OUTPUT_DIR
+// and of the whole screen with the main window maximised on it, as on a laptop, as
+// OUTPUT_DIR/main-window-<screen width>-<language>.png:
+//   page-shots --screen DATA_DIR OUTPUT_DIR
+// Run it on a display (Xvfb in scripts/page-shots.sh) so that the pictures show the real
+// fonts; the screen pictures want a window manager there.
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
+#include <QThread>
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -12,13 +20,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "input/input_page.h"
 #include "link/serial_comm.h"
 #include "output/output_page.h"
-#include "platform/open_document.h"
 #include "platform/posix_serial_port.h"
 #include "shell/app_context.h"
+#include "shell/desktop_opener.h"
 #include "shell/kov_window.h"
 #include "shell/operator_dialogs.h"
 #include "shell/window_messages.h"
@@ -32,6 +41,19 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Makes the page tall enough that its current tab shows all of its rows: a tab scrolls
+// when the page is low, and the picture should show what the tab holds.
+void ShowWholeTab(kov::ui::CardPageFrame& page) {
+    auto* area = qobject_cast<QScrollArea*>(page.SubPages()->currentWidget());
+    for (int pass = 0; area && area->widget() && pass < 3; ++pass) {
+        const int missing = area->widget()->sizeHint().height() - area->viewport()->height();
+        if (missing <= 0)
+            break;
+        page.resize(page.width(), page.height() + missing);
+        QCoreApplication::processEvents();
+    }
+}
 
 // Shows cardId on a page of type Page and saves each of its tabs as
 // OUTPUT_DIR/<prefix>-<language>-<tab>.png; the number of pictures, or -1 on a failure.
@@ -50,6 +72,7 @@ int SaveTabs(kov::ui::AppContext& context, const char* language, const char* pre
     for (int tab = 0; tab < page.SubPages()->count(); ++tab) {
         page.SubPages()->setCurrentIndex(tab);
         QCoreApplication::processEvents();
+        ShowWholeTab(page);
         const fs::path file = outputDir / (std::string(prefix) + "-" + language + "-" +
                                            std::to_string(tab + 1) + ".png");
         if (!page.grab().save(QString::fromStdString(file.string()))) {
@@ -77,10 +100,42 @@ private:
     QString file_;
 };
 
+// How the main window is pictured: alone at its default size, or maximised, with the
+// whole screen around it.
+enum class Framing { kDefaultSize, kMaximised };
+
+// Lets the window manager place and size the maximised window, and gives it the screen's
+// free area itself when no window manager does.
+void SettleMaximised(QWidget& window) {
+    QElapsedTimer timer;
+    timer.start();
+    QSize last;
+    qint64 stableSince = 0;
+    while (timer.elapsed() < 4000) {
+        QCoreApplication::processEvents();
+        if (window.size() != last) {
+            last = window.size();
+            stableSince = timer.elapsed();
+        } else if (timer.elapsed() - stableSince > 700) {
+            break;
+        }
+        QThread::msleep(20);
+    }
+    const QRect free = window.screen()->availableGeometry();
+    if (window.frameGeometry().width() < free.width()) {
+        std::fprintf(stderr, "page-shots: no window manager maximised the window; sizing it\n");
+        window.setGeometry(free);
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(20);
+        }
+    }
+}
+
 // The main window on a pseudo-terminal listed as COM7, with the sample wall opened and
-// saved again, as
-// OUTPUT_DIR/main-window-<language>.png; false on a failure.
-bool SaveMainWindow(const fs::path& work, const char* language, const fs::path& outputDir) {
+// saved again and output card 2 chosen, saved as file; false on a failure.
+bool SaveMainWindow(const fs::path& work, const char* language, const fs::path& file,
+                    Framing framing) {
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
         std::perror("page-shots: pseudo-terminal");
@@ -102,21 +157,27 @@ bool SaveMainWindow(const fs::path& work, const char* language, const fs::path& 
     kov::CardRecords records;
     kov::AutoResetEvent stateChanged;
     PictureOperator dialogs(QString::fromStdString((work / "2x2 wall.scpx").string()));
-    kov::DesktopDocumentOpener documents;  // never asked: no help is opened here
+    kov::ui::DesktopDocumentOpener documents;  // never asked: no help is opened here
     kov::ui::AppContext context{work,  work,         link,    records,  config,
                                 texts, stateChanged, dialogs, documents};
     bool saved = false;
     {
         kov::ui::CKovDlg window(context);
         window.Initialise();
-        window.show();
+        if (framing == Framing::kMaximised)
+            window.showMaximized();
+        else
+            window.show();
         window.OpenProject(false);  // the sample wall
         window.SelectCard(2);
         window.SaveProject();
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
-        const fs::path file = outputDir / ("main-window-" + std::string(language) + ".png");
-        saved = window.grab().save(QString::fromStdString(file.string()));
+        if (framing == Framing::kMaximised)
+            SettleMaximised(window);
+        const QPixmap picture =
+            framing == Framing::kMaximised ? window.screen()->grabWindow(0) : window.grab();
+        saved = picture.save(QString::fromStdString(file.string()));
         if (!saved)
             std::fprintf(stderr, "page-shots: cannot write %s\n", file.c_str());
         link.Close();
@@ -129,13 +190,30 @@ bool SaveMainWindow(const fs::path& work, const char* language, const fs::path& 
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: page-shots DATA_DIR OUTPUT_DIR\n");
+    const bool screen = argc == 4 && std::string(argv[1]) == "--screen";
+    if (argc != 3 && !screen) {
+        std::fprintf(stderr, "usage: page-shots [--screen] DATA_DIR OUTPUT_DIR\n");
         return 2;
+    }
+    if (screen) {
+        ++argv;
+        --argc;
     }
     const fs::path work = fs::temp_directory_path() / "kov-page-shots";
     fs::remove_all(work);
     fs::copy(argv[1], work, fs::copy_options::recursive);
+    if (screen) {
+        const std::string width = std::to_string(QGuiApplication::primaryScreen()->size().width());
+        for (const char* name : {"english", "chinese"}) {
+            const fs::path file =
+                fs::path(argv[2]) / ("main-window-" + width + "-" + name + ".png");
+            if (!SaveMainWindow(work, name, file, Framing::kMaximised))
+                return 1;
+            std::printf("page-shots: %s\n", file.c_str());
+        }
+        fs::remove_all(work);
+        return 0;
+    }
     kov::CardConfiguration config;
     kov::ReadCardConfiguration(work / kov::kBoardConfigFileName, config);
     kov::CardRecords records;
@@ -148,7 +226,7 @@ int main(int argc, char** argv) {
         kov::Language language(work);
         language.Load(name);
         language.LoadNamedTexts();
-        kov::DesktopDocumentOpener documents;
+        kov::ui::DesktopDocumentOpener documents;
         kov::ui::AppContext context{work,     work,         link,    records,  config,
                                     language, stateChanged, dialogs, documents};
         const int input =
@@ -158,7 +236,9 @@ int main(int argc, char** argv) {
                                                        kov::ui::WM_OUTPUT_CARD_SHOW, 1, argv[2]);
         if (input < 0 || output < 0)
             return 1;
-        if (!SaveMainWindow(work, name, argv[2]))
+        if (!SaveMainWindow(work, name,
+                            fs::path(argv[2]) / ("main-window-" + std::string(name) + ".png"),
+                            Framing::kDefaultSize))
             return 1;
         saved += input + output + 1;
     }
