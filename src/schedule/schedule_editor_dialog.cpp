@@ -29,6 +29,7 @@
 #include "widgets/editor_page.h"
 #include "widgets/list_fill.h"
 #include "widgets/relabel.h"
+#include "widgets/time_boxes.h"
 
 namespace kov::ui {
 namespace {
@@ -83,6 +84,8 @@ void CCUSTOMSCHEDULEDLG::BuildLayout() {
     weekly_ = WithId(new QRadioButton(this), 1104);
     date_ = WithId(new QDateEdit(QDate::currentDate(), this), 1101);
     date_->setDisplayFormat("yyyy-MM-dd");
+    SelectPartOnClick(*time_);
+    SelectPartOnClick(*date_);
     for (std::size_t d = 0; d < days_.size(); ++d)
         days_[d] = WithId(new QCheckBox(this), kWeekdayIds[d]);
     script_ = WithId(new QRadioButton(this), 1077);

@@ -1,6 +1,6 @@
-// The schedule editor: its reset state and enabling, the entries it refuses, building a
-// list with append, insert, move and delete, and opening and saving schedule files without
-// losing unsaved changes.
+// The schedule editor: its reset state and enabling, typing into its time and date boxes,
+// the entries it refuses, building a list with append, insert, move and delete, and
+// opening and saving schedule files without losing unsaved changes.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +15,7 @@
 #include <string>
 
 #include "fixtures/test_program.h"
+#include "fixtures/typing.h"
 #include "schedule/schedule_editor_dialog.h"
 #include "schedule/schedule_file.h"
 #include "store/text_codec.h"
@@ -160,6 +161,51 @@ private slots:
                                                           e.Message(key.toUtf8().constData())}));
         QVERIFY(e.dialog.Entries().empty());
         QCOMPARE(e.List()->topLevelItemCount(), 0);
+    }
+
+    // One click into a part of the time or the date box and typed digits replace that
+    // part, as in any time field; a part typed full moves on to the next one.
+    void timeAndDateBoxesTakeDigitsTypedAfterAClick_data() {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<int>("clicked");  // the character of the box's text clicked
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("hours") << 1108 << 0 << "08"
+                               << "08:34:56";
+        QTest::newRow("one digit into the minutes") << 1108 << 4 << "7"
+                                                    << "12:07:56";
+        QTest::newRow("seconds") << 1108 << 6 << "59"
+                                 << "12:34:59";
+        QTest::newRow("hours, then on into the minutes") << 1108 << 1 << "2359"
+                                                         << "23:59:56";
+        QTest::newRow("month") << 1101 << 5 << "05"
+                               << "2026-05-13";
+        QTest::newRow("year, then on into the month") << 1101 << 2 << "202503"
+                                                      << "2025-03-13";
+    }
+
+    void timeAndDateBoxesTakeDigitsTypedAfterAClick() {
+        QFETCH(int, box);
+        QFETCH(int, clicked);
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        Editor e;
+        e.Script("a.scpx", QTime(12, 34, 56));
+        e.Control<QRadioButton>(1103)->click();  // once: the date box takes part
+        e.Control<QDateEdit>(1101)->setDate(QDate(2026, 12, 13));
+        e.dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&e.dialog));
+
+        auto* target = e.Control<QDateTimeEdit>(box);
+        kov::test::ClickAndType(*target, clicked, keys);
+        QCOMPARE(target->dateTime().toString(target->displayFormat()), shown);
+        e.Click(1029);  // append: the entry has what the box shows
+        QCOMPARE(e.dialog.Entries().size(), std::size_t(1));
+        const ScheduleEntry& entry = e.dialog.Entries()[0];
+        const QString stored =
+            box == 1108 ? QTime(entry.hour, entry.minute, entry.second).toString("HH:mm:ss")
+                        : QDate(entry.year, entry.month, entry.day).toString("yyyy-MM-dd");
+        QCOMPARE(stored, shown);
     }
 
     void buildsInsertsMovesDeletesAndSavesTheExampleLine() {
