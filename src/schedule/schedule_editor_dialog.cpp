@@ -173,14 +173,18 @@ void CCUSTOMSCHEDULEDLG::BuildLayout() {
 void CCUSTOMSCHEDULEDLG::Reset() {
     daily_->setChecked(true);
     script_->setChecked(true);
+    // The lists name cards and pictures in the operator's language; the entries keep the
+    // card ID and the picture number, as the files do.
+    const Language& language = context_.language;
     std::vector<ListItem> cards;
     for (const CardSlot& slot : context_.config.inputCards)
-        cards.push_back({ScheduleCardName(slot.cardId), slot.cardId});
+        cards.push_back({ScheduleCardText(slot.cardId, language), slot.cardId});
     for (const CardSlot& slot : context_.config.outputCards)
-        cards.push_back({ScheduleCardName(slot.cardId), slot.cardId});
+        cards.push_back({ScheduleCardText(slot.cardId, language), slot.cardId});
     FillList(*cards_, cards);
     cards_->setCurrentIndex(cards.empty() ? -1 : 0);
-    FillList(*pictures_, {{"Picture1", 1}, {"Picture2", 2}});
+    FillList(*pictures_,
+             {{SchedulePictureText(1, language), 1}, {SchedulePictureText(2, language), 2}});
     pictures_->setCurrentIndex(0);
     FillSources();
     ApplyEnabling();

@@ -27,7 +27,8 @@ std::string ActionText(const ScheduleEntry& entry) {
 }  // namespace
 
 std::string DescribeEvent(const ScheduleEvent& event, const ScheduleEntry& entry) {
-    std::string text = FormatLocalSeconds(event.due) + " entry " + std::to_string(event.index);
+    std::string text =
+        FormatLocalSeconds(event.due) + " entry " + std::to_string(EntryNumber(event.index));
     if (event.kind == ScheduleEventKind::kFire) {
         text += " fires: " + ActionText(entry);
         if (event.endsRun)

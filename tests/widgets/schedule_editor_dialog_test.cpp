@@ -89,18 +89,18 @@ private slots:
         QCOMPARE(e.List()->headerItem()->text(0), e.Message("IDS_SCHEDULE_ID"));
         QCOMPARE(e.List()->columnWidth(5), 300);
 
-        // Input cards first, as "InPutCard<n>" with the card ID less 128, then output cards.
+        // Input cards first, named with the card ID less 128, then output cards.
         auto* cards = e.Control<QComboBox>(1105);
         QCOMPARE(cards->count(), 8);
-        QCOMPARE(cards->itemText(0), QString("InPutCard1"));
+        QCOMPARE(cards->itemText(0), QString("Input card 1"));
         QCOMPARE(cards->itemData(0).toInt(), 129);
-        QCOMPARE(cards->itemText(4), QString("OutPutCard1"));
+        QCOMPARE(cards->itemText(4), QString("Output card 1"));
         auto* sources = e.Control<QComboBox>(1110);
         QCOMPARE(sources->itemText(0), QString("AV"));
         cards->setCurrentIndex(4);  // an output card has the output sources
         QCOMPARE(sources->itemText(0), QString("Int.Bus"));
         QCOMPARE(sources->currentIndex(), 0);
-        QCOMPARE(e.Control<QComboBox>(1106)->itemText(1), QString("Picture2"));
+        QCOMPARE(e.Control<QComboBox>(1106)->itemText(1), QString("Picture 2"));
 
         e.Control<QRadioButton>(1104)->click();  // weekly
         QVERIFY(e.Control<QCheckBox>(1054)->isEnabled());
@@ -118,6 +118,42 @@ private slots:
         QTest::keyClick(&e.dialog, Qt::Key_Return);
         QTest::keyClick(e.Control<QPushButton>(1190), Qt::Key_Return);
         QVERIFY(e.dialog.isVisible());
+    }
+
+    // The Chinese program names cards and pictures in Chinese and numbers the rows from
+    // 1; the file keeps the card ID and the picture number.
+    void chineseProgramShowsTheLanguageTextsAndFilesKeepTheCodes() {
+        TestProgram program;
+        program.language->Load("chinese");
+        program.language->LoadNamedTexts();
+        CCUSTOMSCHEDULEDLG dialog(program.Context());
+        auto* cards = kov::test::RequireControl<QComboBox>(dialog, 1105);
+        auto* pictures = kov::test::RequireControl<QComboBox>(dialog, 1106);
+        QCOMPARE(cards->itemText(0), QString("输入卡1"));
+        QCOMPARE(cards->itemText(4), QString("输出卡1"));
+        QCOMPARE(pictures->itemText(0), QString("画面1"));
+        QCOMPARE(pictures->itemText(1), QString("画面2"));
+
+        kov::test::RequireControl<QRadioButton>(dialog, 1078)->click();  // channel switch
+        cards->setCurrentIndex(1);                                       // card 130
+        pictures->setCurrentIndex(1);
+        auto* sources = kov::test::RequireControl<QComboBox>(dialog, 1110);
+        sources->setCurrentIndex(sources->findData(8));
+        kov::test::RequireControl<QDateEdit>(dialog, 1101)->setDate(QDate(2024, 5, 1));
+        kov::test::RequireControl<QTimeEdit>(dialog, 1108)->setTime(QTime(8, 30, 0));
+        kov::test::RequireControl<QPushButton>(dialog, 1029)->click();
+        kov::test::RequireControl<QPushButton>(dialog, 1029)->click();
+        auto* list = kov::test::RequireControl<QTreeWidget>(dialog, 1107);
+        QCOMPARE(list->topLevelItem(0)->text(0), QString("1"));
+        QCOMPARE(list->topLevelItem(1)->text(0), QString("2"));
+        QCOMPARE(list->topLevelItem(1)->text(5), QString("VGA,输入卡2,画面2"));
+
+        program.dialogs.fileAnswers.push_back(
+            QString::fromStdString((program.dir / "zh").string()));
+        kov::test::RequireControl<QPushButton>(dialog, 1213)->click();
+        const std::string line = "2024,5,1,8,30,0,1,0,0,0,0,0,0,0,1,8,130,2,,\r\n";
+        QCOMPARE(program.dir.Read("zh.smfx"),
+                 std::string(kov::kUtf16Bom) + kov::Utf8ToUtf16Le(line + line));
     }
 
     void refusesEntriesItCouldNotRun_data() {
@@ -213,7 +249,7 @@ private slots:
         e.Control<QDateEdit>(1101)->setDate(QDate(2024, 5, 1));
         e.ChannelSwitch(0, 8, 2, QTime(8, 30, 0));
         e.Click(1029);
-        QCOMPARE(e.List()->topLevelItem(0)->text(5), QString("VGA,InPutCard1,Picture2"));
+        QCOMPARE(e.List()->topLevelItem(0)->text(5), QString("VGA,Input card 1,Picture 2"));
         e.program.dialogs.fileAnswers.push_back(
             QString::fromStdString((e.program.dir / "plan").string()));
         e.Click(1213);
@@ -234,7 +270,7 @@ private slots:
         e.Script("b.scpx", QTime(8, 30, 3));
         e.Click(1030);
         QCOMPARE(e.Seconds(), std::vector<int>({0, 2, 3, 1}));
-        QCOMPARE(e.List()->topLevelItem(3)->text(0), QString("3"));
+        QCOMPARE(e.List()->topLevelItem(3)->text(0), QString("4"));
         QCOMPARE(e.List()->currentItem(), e.List()->topLevelItem(3));
         QCOMPARE(e.dialog.Entries()[1].method, kov::kMethodScript);
         QCOMPARE(e.dialog.Entries()[1].source, kov::kNoSource);
@@ -252,7 +288,7 @@ private slots:
         e.Select(2);
         e.Click(1031);
         QCOMPARE(e.Seconds(), std::vector<int>({2, 0, 1}));
-        QCOMPARE(e.List()->topLevelItem(2)->text(0), QString("2"));
+        QCOMPARE(e.List()->topLevelItem(2)->text(0), QString("3"));
 
         // The opened file is written back to the same path without a file dialog.
         e.program.dialogs.messages.clear();
