@@ -127,7 +127,12 @@ private slots:
         QCOMPARE(r.program.dialogs.messages.back(), r.Text("IDS_FILEOPEN_FAILED"));
         QVERIFY(dialog.Path().isEmpty());
         Button(dialog, 1215)->click();
-        QCOMPARE(kov::test::RequireControl<QTreeWidget>(dialog, 1016)->topLevelItemCount(), 2);
+        auto* list = kov::test::RequireControl<QTreeWidget>(dialog, 1016);
+        QCOMPARE(list->topLevelItemCount(), 2);
+        // Rows as the operator reads them: numbered from 1, cards and pictures by name.
+        QCOMPARE(list->topLevelItem(0)->text(0), QString("1"));
+        QCOMPARE(list->topLevelItem(0)->text(5), QString("VGA,Input card 3,Picture 1"));
+        QCOMPARE(list->topLevelItem(1)->text(5), QString("DVI,Output card 1,Picture 2"));
         QCOMPARE(kov::test::RequireControl<QLineEdit>(dialog, 1019)->text(), path);
 
         r.program.dialogs.questionAnswers = {false};
