@@ -5,6 +5,16 @@ cd "$(dirname "$0")"
 
 scripts/deps.sh
 
+# Every shell script of the tree, whether this run starts it or not: bash's syntax check
+# and shellcheck, so that a broken script fails here, before anything is built.
+shopt -s globstar nullglob
+shell_scripts=(scripts/*.sh test.sh run.sh .ci/run tests/**/*.sh)
+for script in "${shell_scripts[@]}"; do
+    bash -n "$script"
+done
+shellcheck "${shell_scripts[@]}"
+shopt -u globstar nullglob
+
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOV_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"

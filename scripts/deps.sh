@@ -4,14 +4,19 @@
 #   scripts/deps.sh manual    also the tools that rebuild the user manuals (pandoc, weasyprint)
 #   scripts/deps.sh package   also what checking the Debian package needs (lintian)
 #   scripts/deps.sh shots     also the window manager of scripts/page-shots.sh (openbox, xprop)
+#   scripts/deps.sh fuzz      also what scripts/fuzz.sh needs (clang with libFuzzer and
+#                             its sanitizers)
+# Groups combine: scripts/deps.sh manual package.
 set -euo pipefail
 
 # The end-to-end test of the desktop program runs it on a virtual display and types
 # its shortcuts with xdotool. dpkg-dev gives dpkg-shlibdeps, which the package build uses
-# to declare the libraries the program needs.
+# to declare the libraries the program needs, and dpkg-buildflags, whose hardening flags
+# the package's executables are built with. test.sh lints every shell script with
+# the Debian package shellcheck.
 packages=(cmake ninja-build g++ pkg-config googletest libgtest-dev libgmock-dev
           qt6-base-dev qt6-base-dev-tools libgl-dev fonts-wqy-microhei xvfb xdotool xauth
-          poppler-utils dpkg-dev xdg-utils qt6-translations-l10n)
+          poppler-utils dpkg-dev xdg-utils qt6-translations-l10n shellcheck)
 # Qt's own texts (buttons of message boxes, the file dialog, context menus) come in the
 # program's language from Qt's translations (qt6-translations-l10n).
 # The manual test reads the shipped PDFs with pdftotext (poppler-utils); Help opens them
@@ -22,13 +27,10 @@ for group in "$@"; do
         manual) packages+=(pandoc weasyprint fonts-dejavu-core) ;;
         package) packages+=(lintian) ;;
         shots) packages+=(openbox x11-utils) ;;
-        *) echo "deps.sh: unknown group '$group' (known: manual, package, shots)" >&2; exit 2 ;;
+        fuzz) packages+=(clang libclang-rt-14-dev) ;;
+        *) echo "deps.sh: unknown group '$group' (known: manual, package, shots, fuzz)" >&2; exit 2 ;;
     esac
 done
-
-# `deps.sh fuzz` adds what scripts/fuzz.sh needs: clang with libFuzzer and its sanitizers.
-fuzz_packages=(clang libclang-rt-14-dev)
-[ "${1:-}" = fuzz ] && packages+=("${fuzz_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -105,7 +105,9 @@ grab_page() {
           END { if (y1 + 10 > bottom) y1 = bottom - 10
                 if (n) print x0 - 10, y0 - 10, x1 - x0 + 20, y1 - y0 + 20 }' "$dir/controls.map")
     [ -n "$box" ] || fail "no controls of $* on the screen"
-    grab "$name" $box
+    local area
+    read -r -a area <<<"$box"
+    grab "$name" "${area[@]}"
 }
 
 start_program() {
@@ -261,6 +263,8 @@ shots() {  # shots LANGUAGE_NAME LANGUAGE_FILE OUTPUT_DIR
     sleep 2
     grab_window schedule-runner "$runner"
     # The status area of the main window below the runner: the port and the schedule run.
+    # (xdotool's --shell output sets all six; SCREEN and WINDOW are not needed here.)
+    # shellcheck disable=SC2034
     local X Y WIDTH HEIGHT SCREEN WINDOW
     eval "$(xdotool getwindowgeometry --shell "$main")"
     grab status-area "$X" $((Y + HEIGHT - 28)) "$WIDTH" 28

@@ -27,8 +27,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kov-sim: %s\n%s", error.c_str(), kov::sim::Usage().c_str());
         return 2;
     }
-    // The port link goes where the program looks for it: the per-user folder when the
-    // program directory cannot be written.
+    // Like kovctl, the sim belongs to the program directory it was started from unless
+    // told otherwise. The port link goes where the program looks for it: the per-user
+    // folder when the program directory cannot be written.
+    if (options->dir.empty())
+        options->dir = kov::ProgramDirectory().string();
     const kov::ProgramFolders folders =
         kov::ChooseProgramFolders(options->dir, kov::PerUserDataDirectory());
     if (folders.data.empty()) {

@@ -99,20 +99,21 @@ std::optional<SimOptions> ParseOptions(const std::vector<std::string>& args, std
             options.statePath = value;
         }
     }
-    if (options.dir.empty() || options.port == 0) {
-        error = "--dir and --port are required";
+    if (options.port == 0) {
+        error = "--port is required";
         return std::nullopt;
     }
     return options;
 }
 
 std::string Usage() {
-    return "usage: kov-sim --dir PROGRAM_DIR --port N [--rack \"slot:id,...\"] [--mb ID] [--fast]\n"
-           "               [--fault silent|bad-checksum|short] [--state FILE]\n"
+    return "usage: kov-sim [--dir PROGRAM_DIR] --port N [--rack \"slot:id,...\"] [--mb ID]\n"
+           "               [--fast] [--fault silent|bad-checksum|short] [--state FILE]\n"
            "       kov-sim --help | --version\n"
-           "  --dir    program directory; the port appears as PROGRAM_DIR/ports/COM<N>, or in\n"
-           "           the per-user folder ($XDG_DATA_HOME/KOV-Q730) when PROGRAM_DIR cannot\n"
-           "           be written, where the program and kovctl look for it then\n"
+           "  --dir    program directory (default: the directory of kov-sim); the port appears\n"
+           "           as PROGRAM_DIR/ports/COM<N>, or in the per-user folder\n"
+           "           ($XDG_DATA_HOME/KOV-Q730) when PROGRAM_DIR cannot be written, where the\n"
+           "           program and kovctl look for it then\n"
            "  --port   COM number, 1-99\n"
            "  --rack   card IDs by slot (1-14); unlisted slots are empty\n"
            "           (default: outputs 1-4 in slots 1-4, inputs 129-132 in slots 5-8)\n"

@@ -10,7 +10,7 @@
 namespace kov::sim {
 
 struct SimOptions {
-    std::string dir;        // program directory; the port link goes in dir/ports/
+    std::string dir;        // program directory (empty: not given); the port goes in dir/ports/
     int port = 0;           // COM number, 1-99
     SimConfig device;       // rack, mother board ID, fault
     bool fast = false;      // no 9600-baud pacing

@@ -3,7 +3,10 @@
 
 namespace kov {
 
-// "1.0.0" and the like.
+// "2.0.0" and the like, as --version prints it.
 const char* ProgramVersion();
+
+// The major and minor part of ProgramVersion(), "2.0", as the About box names it.
+const char* ProgramShortVersion();
 
 }  // namespace kov

@@ -27,6 +27,7 @@
 #include "widgets/digits_box.h"
 #include "widgets/editor_page.h"
 #include "widgets/relabel.h"
+#include "widgets/time_boxes.h"
 
 namespace kov::ui {
 namespace {
@@ -102,6 +103,8 @@ void COffLineScheduleDLg::BuildLayout() {
     date_->setDisplayFormat("yyyy-MM-dd");
     // The task frame carries the year in seven bits from 2000.
     date_->setDateRange(QDate(kMinTaskYear, 1, 1), QDate(kMaxTaskYear, 12, 31));
+    SelectPartOnClick(*time_);
+    SelectPartOnClick(*date_);
     caption("IDS_1114", date_);
     for (int d = 0; d < 7; ++d) {
         auto* box = WithId(new QCheckBox(this), kFirstWeekdayBox + d);

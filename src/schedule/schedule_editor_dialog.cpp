@@ -29,6 +29,7 @@
 #include "widgets/editor_page.h"
 #include "widgets/list_fill.h"
 #include "widgets/relabel.h"
+#include "widgets/time_boxes.h"
 
 namespace kov::ui {
 namespace {
@@ -83,6 +84,8 @@ void CCUSTOMSCHEDULEDLG::BuildLayout() {
     weekly_ = WithId(new QRadioButton(this), 1104);
     date_ = WithId(new QDateEdit(QDate::currentDate(), this), 1101);
     date_->setDisplayFormat("yyyy-MM-dd");
+    SelectPartOnClick(*time_);
+    SelectPartOnClick(*date_);
     for (std::size_t d = 0; d < days_.size(); ++d)
         days_[d] = WithId(new QCheckBox(this), kWeekdayIds[d]);
     script_ = WithId(new QRadioButton(this), 1077);
@@ -170,14 +173,18 @@ void CCUSTOMSCHEDULEDLG::BuildLayout() {
 void CCUSTOMSCHEDULEDLG::Reset() {
     daily_->setChecked(true);
     script_->setChecked(true);
+    // The lists name cards and pictures in the operator's language; the entries keep the
+    // card ID and the picture number, as the files do.
+    const Language& language = context_.language;
     std::vector<ListItem> cards;
     for (const CardSlot& slot : context_.config.inputCards)
-        cards.push_back({ScheduleCardName(slot.cardId), slot.cardId});
+        cards.push_back({ScheduleCardText(slot.cardId, language), slot.cardId});
     for (const CardSlot& slot : context_.config.outputCards)
-        cards.push_back({ScheduleCardName(slot.cardId), slot.cardId});
+        cards.push_back({ScheduleCardText(slot.cardId, language), slot.cardId});
     FillList(*cards_, cards);
     cards_->setCurrentIndex(cards.empty() ? -1 : 0);
-    FillList(*pictures_, {{"Picture1", 1}, {"Picture2", 2}});
+    FillList(*pictures_,
+             {{SchedulePictureText(1, language), 1}, {SchedulePictureText(2, language), 2}});
     pictures_->setCurrentIndex(0);
     FillSources();
     ApplyEnabling();

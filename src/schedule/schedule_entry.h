@@ -2,6 +2,7 @@
 // One online schedule entry (one line of a ".smfx" schedule file) and the rules that say
 // whether the runner can carry it out.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -48,6 +49,12 @@ struct _SCHEDULE_INFO {
 
 using ScheduleEntry = _SCHEDULE_INFO;
 using Schedule = std::vector<ScheduleEntry>;
+
+// The number a person reads for the entry at `index` of its schedule: entries are counted
+// from 1 in the schedule lists, the status area, the command log and kovctl's output.
+inline int EntryNumber(std::size_t index) {
+    return static_cast<int>(index) + 1;
+}
 
 // Second of the day at which the entry fires; out of 0-86399 (saturated to the int range)
 // when the time of day is out of range.

@@ -30,7 +30,8 @@ std::string ActionText(const ScheduleEntry& entry) {
 // the line names that moment, and the due time in words.
 std::string DescribeEvent(const ScheduleEvent& event, const ScheduleEntry& entry) {
     const LocalSeconds shown = FirstShownLocalSecond(event.due);
-    std::string text = FormatLocalSeconds(shown) + " entry " + std::to_string(event.index);
+    std::string text =
+        FormatLocalSeconds(shown) + " entry " + std::to_string(EntryNumber(event.index));
     const bool fires = event.kind == ScheduleEventKind::kFire;
     text += fires ? " fires" : " skipped";
     if (shown != event.due)

@@ -36,7 +36,8 @@ struct ScheduleEvent {
     friend bool operator==(const ScheduleEvent&, const ScheduleEvent&) = default;
 };
 
-// One line for the command log or the console: "fired 3 ..." / "skipped 3 ...: reason".
+// One line for the command log or the console, naming the entry by its EntryNumber:
+// "<due> entry 3 fires: ..." / "<due> entry 3 skipped: ...: reason".
 std::string DescribeEvent(const ScheduleEvent& event, const ScheduleEntry& entry);
 
 class ScheduleRunner {

@@ -10,6 +10,7 @@
 
 #include "link/commands.h"
 #include "link/exchange.h"
+#include "platform/version.h"
 #include "shell/app_context.h"
 #include "shell/operator_dialogs.h"
 #include "widgets/relabel.h"
@@ -149,7 +150,9 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     picture->setPixmap(icon.pixmap(kAboutIconSize, kAboutIconSize));
 
     auto* lines = new QVBoxLayout;
-    lines->addWidget(new QLabel(QStringLiteral("KOV-Q730，V2.0"), this));
+    // The version the executables print with --version, by its major and minor part.
+    lines->addWidget(new QLabel(
+        QStringLiteral("KOV-Q730，V") + QString::fromLatin1(ProgramShortVersion()), this));
     lines->addWidget(new QLabel(QStringLiteral("KOV video wall splicing processor"), this));
 
     auto* top = new QHBoxLayout;

@@ -69,7 +69,8 @@ bool CKovDlg::StartSchedule(const std::string& utf8Path) {
     if (!LoadSchedule(std::filesystem::u8path(utf8Path), entries))
         return false;
     for (const PendingEntry& pending : schedulePending_)
-        ScheduleLog("entry " + std::to_string(pending.index) + " dropped: a new run started");
+        ScheduleLog("entry " + std::to_string(EntryNumber(pending.index)) +
+                    " dropped: a new run started");
     schedulePending_.clear();
     const std::size_t count = entries.size();
     scheduleRun_ = std::make_unique<ScheduleRunner>(std::move(entries));
@@ -89,7 +90,8 @@ void CKovDlg::StopSchedule() {
     scheduleActive_ = false;
     // Stopping also stops what fired and still waited for a synchronisation.
     for (const PendingEntry& pending : schedulePending_)
-        ScheduleLog("entry " + std::to_string(pending.index) + " dropped: the run was stopped");
+        ScheduleLog("entry " + std::to_string(EntryNumber(pending.index)) +
+                    " dropped: the run was stopped");
     schedulePending_.clear();
     scheduleRetry_->stop();
     ScheduleLog("run stopped");
@@ -199,8 +201,8 @@ void CKovDlg::ScheduleLog(const std::string& line) {
 
 void CKovDlg::ReportScheduleProblem(const char* key, std::size_t index, const std::string& why) {
     if (!why.empty())
-        ScheduleLog("entry " + std::to_string(index) + ": " + why);
-    ReportStatusKey(key, {std::to_string(index)});
+        ScheduleLog("entry " + std::to_string(EntryNumber(index)) + ": " + why);
+    ReportStatusKey(key, {std::to_string(EntryNumber(index))});
 }
 
 }  // namespace kov::ui

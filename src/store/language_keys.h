@@ -158,11 +158,15 @@ inline constexpr std::array<std::string_view, 3> kPackageTextKeys = {
 //  IDS_SCHEDULE_ENDED   - status: the last entry fired and ended the run;
 //  IDS_SCHEDULE_SKIPPED - status: entry %1 was skipped (details in the command log);
 //  IDS_SCHEDULE_FAILED  - status: entry %1 fired but could not be carried out;
-//  IDS_LABEL_SCHEDULE_CARD - the caption beside the editor's card list.
-inline constexpr std::array<std::string_view, 9> kOnlineScheduleTextKeys = {
-    "IDS_SCHEDULE_DISCARD", "IDS_SCHEDULE_NOCARD",  "IDS_SCHEDULE_BADPATH",
-    "IDS_SCHEDULE_RUNNING", "IDS_SCHEDULE_NONEDUE", "IDS_SCHEDULE_ENDED",
-    "IDS_SCHEDULE_SKIPPED", "IDS_SCHEDULE_FAILED",  "IDS_LABEL_SCHEDULE_CARD",
+//  IDS_LABEL_SCHEDULE_CARD - the caption beside the editor's card list;
+//  IDS_SCHEDULE_INPUTCARD / IDS_SCHEDULE_OUTPUTCARD / IDS_SCHEDULE_PICTURE - a card (%1 its
+//    number) and a picture (%1 is 1 or 2) as the editor's lists and the schedule list
+//    name them.
+inline constexpr std::array<std::string_view, 12> kOnlineScheduleTextKeys = {
+    "IDS_SCHEDULE_DISCARD",   "IDS_SCHEDULE_NOCARD",     "IDS_SCHEDULE_BADPATH",
+    "IDS_SCHEDULE_RUNNING",   "IDS_SCHEDULE_NONEDUE",    "IDS_SCHEDULE_ENDED",
+    "IDS_SCHEDULE_SKIPPED",   "IDS_SCHEDULE_FAILED",     "IDS_LABEL_SCHEDULE_CARD",
+    "IDS_SCHEDULE_INPUTCARD", "IDS_SCHEDULE_OUTPUTCARD", "IDS_SCHEDULE_PICTURE",
 };
 
 // Files that cannot be written: what the status bar says when saving the state file or

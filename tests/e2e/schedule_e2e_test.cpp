@@ -56,8 +56,8 @@ TEST_F(ScheduleCommandTest, ShowPrintsTheEditorRows) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out,
               "No.\tCycle\tDate\tTime\tAction\tDescription\n"
-              "0\tDaily\tEvery day\t08:30:00\tSwitch channel\tVGA,InPutCard1,Picture2\n"
-              "1\tDaily\tEvery day\t12:00:00\tRun script\t/w/a.scpx\n");
+              "1\tDaily\tEvery day\t08:30:00\tSwitch channel\tVGA,Input card 1,Picture 2\n"
+              "2\tDaily\tEvery day\t12:00:00\tRun script\t/w/a.scpx\n");
 }
 
 TEST_F(ScheduleCommandTest, CheckNamesSkippedLinesAndUnrunnableEntries) {
@@ -76,9 +76,9 @@ TEST_F(ScheduleCommandTest, CheckNamesSkippedLinesAndUnrunnableEntries) {
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_EQ(bad.out,
               "line 1: skipped by the reader: 3 fields instead of 19\n"
-              "line 2 (entry 0): cannot run: the channel switch has no source of its card's "
+              "line 2 (entry 1): cannot run: the channel switch has no source of its card's "
               "source table\n"
-              "line 3 (entry 1): cannot run: the script file cannot be found or cannot be read: "
+              "line 3 (entry 2): cannot run: the script file cannot be found or cannot be read: "
               "/nowhere/x.scpx\n");
 
     const RunResult missing = Kovctl({"schedule", "check", (dir / "none.smfx").string()});
@@ -95,7 +95,7 @@ TEST_F(ScheduleCommandTest, NextListsTheComingFiringsFromAGivenTime) {
                                 "2024-05-02 08:30:00", "--count", "3"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out,
-              "2024-05-03 07:00:00 entry 1 fires: channel switch card 1 picture 1 source 10 "
+              "2024-05-03 07:00:00 entry 2 fires: channel switch card 1 picture 1 source 10 "
               "(last entry: the run ends)\n");
     const RunResult bad =
         Kovctl({"schedule", "next", (dir / "plan.smfx").string(), "--from", "2024-02-30 08:00:00"});
@@ -114,7 +114,7 @@ TEST_F(ScheduleCommandTest, NextTellsTheSpringChangeAtItsRealTime) {
     old ? setenv("TZ", saved.c_str(), 1) : unsetenv("TZ");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out,
-              "2027-03-28 03:00:00 entry 0 fires (due 02:30:00, which the clock skipped): channel "
+              "2027-03-28 03:00:00 entry 1 fires (due 02:30:00, which the clock skipped): channel "
               "switch card 129 picture 2 source 8 (last entry: the run ends)\n");
 }
 
@@ -146,9 +146,9 @@ TEST_F(ScheduleCommandTest, RunSynchronisesTheProjectAndSwitchesTheChannel) {
                       SwitchAt(change.tm_hour, change.tm_min, change.tm_sec, 131, 2, 8)}));
     const RunResult r = Kovctl({"schedule", "run", (dir / "plan.smfx").string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find("entry 0 fires: script"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("entry 1 fires: script"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("synchronised: 121 frames"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("entry 1 fires: channel switch card 131 picture 2 source 8"),
+    EXPECT_NE(r.out.find("entry 2 fires: channel switch card 131 picture 2 source 8"),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("run ended: the last entry fired"), std::string::npos) << r.out;

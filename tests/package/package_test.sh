@@ -12,9 +12,10 @@ cpack=$2
 work=$(mktemp -d)
 sim=""
 program=""
+run=""
 cleanup() {
     set +e
-    for pid in $program $sim; do
+    for pid in $program $run $sim; do
         kill "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
     done
@@ -65,10 +66,18 @@ export HOME=$home
 unset XDG_DATA_HOME
 data=$home/.local/share/KOV-Q730
 
-# The virtual device links its port where the program will look for it.
-"$dir/kov-sim" --dir "$dir" --port 7 --fast >"$work/sim.log" 2>&1 &
+# The virtual device links its port where the program will look for it, both when told
+# the program directory and, as an operator starts it from the PATH, when not.
+"$dir/kov-sim" --dir "$dir" --port 8 --fast >"$work/sim8.log" 2>&1 &
 sim=$!
-wait_for test -L "$data/ports/COM7" || { cat "$work/sim.log"; fail "kov-sim made no port link in $data/ports"; }
+wait_for test -L "$data/ports/COM8" ||
+    { cat "$work/sim8.log"; fail "kov-sim --dir made no port link in $data/ports"; }
+kill "$sim"
+wait "$sim" 2>/dev/null || true
+"$dir/kov-sim" --port 7 --fast >"$work/sim.log" 2>&1 &
+sim=$!
+wait_for test -L "$data/ports/COM7" ||
+    { cat "$work/sim.log"; fail "kov-sim without --dir made no port link in $data/ports"; }
 
 "$dir/kovctl" --dir "$dir" config detect >"$work/kovctl.log" 2>&1 ||
     { cat "$work/kovctl.log"; fail "kovctl config detect failed"; }
@@ -78,11 +87,58 @@ for file in "normalStart.ini" "Board Config.ini" "InitInfo.ini"; do
 done
 ls "$data"/command_log/*.txt >/dev/null 2>&1 || fail "kovctl wrote no command log in $data"
 
+# The systemd unit of the README as an operator copies it: its commands, with /usr/bin and
+# /opt/kov-q730 taken in the unpacked tree and %h the home directory, check and run a
+# schedule against the device until SIGTERM stops the run, as systemctl stop does.
+readme=$(dirname "$0")/../../README.md
+unit=$(sed -n '\|^# ~/.config/systemd/user/kov-schedule.service$|,/^```$/p' "$readme")
+[ -n "$unit" ] || fail "README.md shows no kov-schedule.service unit"
+unit_command() {  # unit_command KEY: the command line of KEY= in the unpacked tree
+    local line tool
+    line=$(grep -m1 "^$1=" <<<"$unit") || return 1
+    line=${line#"$1="}
+    line=${line//\/opt\/kov-q730/$dir}
+    for tool in kov-q730 kovctl kov-sim; do
+        line=${line//\/usr\/bin\/$tool/$dir/$tool}
+    done
+    echo "${line//%h/$home}"
+}
+mkdir "$home/schedules"
+# Channel switches of input card 129 to VGA, daily at 03:00 and once on 1 May 2024.
+printf '2024,5,1,3,0,0,1,0,0,0,0,0,0,0,1,8,129,2,,\r\n2024,5,1,3,0,0,2,0,0,0,0,0,0,0,1,8,129,1,,\r\n' \
+    >"$home/schedules/day.smfx"
+for key in ExecStartPre ExecStart; do
+    command_line=$(unit_command "$key") || fail "the README's unit has no $key="
+    read -r -a command <<<"$command_line"
+    [ "${command[0]}" = "$dir/kovctl" ] ||
+        fail "$key= of the README's unit does not start the package's kovctl: $command_line"
+    if [ "$key" = ExecStartPre ]; then
+        "${command[@]}" >"$work/unit-check.log" 2>&1 ||
+            { cat "$work/unit-check.log"; fail "$key= of the README's unit failed"; }
+        continue
+    fi
+    "${command[@]}" >"$work/unit-run.log" 2>&1 &
+    run=$!
+    wait_for grep -q "^run started" "$work/unit-run.log" ||
+        { cat "$work/unit-run.log"; fail "$key= of the README's unit started no run"; }
+    kill -TERM "$run"
+    wait "$run" || { run=""; cat "$work/unit-run.log"; fail "$key= did not stop cleanly on SIGTERM"; }
+    run=""
+    grep -q "^run \(stopped\|ended\)" "$work/unit-run.log" ||
+        { cat "$work/unit-run.log"; fail "$key= did not report the end of its run"; }
+done
+
 # The program itself, from the unpacked tree, against the device.
 QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 "$dir/kov-q730" >"$work/program.log" 2>&1 &
 program=$!
 pty=$(readlink "$data/ports/COM7")
-holds_port() { ls -l "/proc/$program/fd" 2>/dev/null | grep -q -- "-> $pty\$"; }
+holds_port() {
+    local fd
+    for fd in /proc/"$program"/fd/*; do
+        [ "$(readlink "$fd" 2>/dev/null)" = "$pty" ] && return 0
+    done
+    return 1
+}
 wait_for holds_port || { cat "$work/program.log"; fail "kov-q730 did not open $pty (COM7)"; }
 kill -0 "$program" || fail "kov-q730 ended at start"
 grep -q '^\[Restart\]' "$data/normalStart.ini" || fail "no settings kept in $data"

@@ -223,20 +223,47 @@ TEST(ScheduleListTest, RowTextsOfEachCycleAndMethod) {
     output.source = 9;
     output.picture = 1;
     output.cycle = 7;
+    // Rows are numbered from 1; cards and pictures are named by the language's texts.
     const std::pair<ScheduleEntry, ScheduleRow> cases[] = {
         {ExampleSwitch(),
-         {"0", "Daily", "Every day", "08:30:00", "Switch channel", "VGA,InPutCard1,Picture2"}},
+         {"1", "Daily", "Every day", "08:30:00", "Switch channel", "VGA,Input card 1,Picture 2"}},
         {ExampleScript("/w/a.scpx"),
-         {"0", "Weekly", "Mon,Fri", "12:00:00", "Run script", "/w/a.scpx"}},
-        {once, {"0", "Once", "2024-06-03", "12:00:00", "Run script", "/w/a.scpx"}},
-        {output, {"0", "", "", "08:30:00", "Switch channel", "Int.Sync,OutPutCard2,Picture1"}},
+         {"1", "Weekly", "Mon,Fri", "12:00:00", "Run script", "/w/a.scpx"}},
+        {once, {"1", "Once", "2024-06-03", "12:00:00", "Run script", "/w/a.scpx"}},
+        {output, {"1", "", "", "08:30:00", "Switch channel", "Int.Sync,Output card 2,Picture 1"}},
     };
     for (const auto& [entry, row] : cases)
         EXPECT_EQ(ScheduleRowTexts(0, entry, language), row);
     ScheduleEntry unknown = ExampleSwitch();
     unknown.source = 77;
-    EXPECT_EQ(ScheduleRowTexts(4, unknown, language)[5], ",InPutCard1,Picture2");
-    EXPECT_EQ(ScheduleRowTexts(4, unknown, language)[0], "4");
+    EXPECT_EQ(ScheduleRowTexts(4, unknown, language)[5], ",Input card 1,Picture 2");
+    EXPECT_EQ(ScheduleRowTexts(4, unknown, language)[0], "5");
+}
+
+// The names an operator reads, in each language, and the internal names where a language
+// file (an operator's own copy from before) lacks the texts.
+TEST(ScheduleListTest, CardsAndPicturesAreNamedInTheLanguage) {
+    struct Case {
+        const char* language;
+        const char* input131;
+        const char* output2;
+        const char* picture1;
+    };
+    const Case cases[] = {
+        {"english", "Input card 3", "Output card 2", "Picture 1"},
+        {"chinese", "输入卡3", "输出卡2", "画面1"},
+        {"bare", "InPutCard3", "OutPutCard2", "Picture1"},
+    };
+    test::TempDir dir;
+    dir.Write("Language/Bare.ini", "[Setting]\r\nLanguage=bare\r\n[String]\r\nIDS_CHNL=Switch\r\n");
+    for (const Case& c : cases) {
+        Language language(dir.Path());
+        ASSERT_EQ(language.Load(c.language), c.language);
+        EXPECT_EQ(ScheduleCardText(131, language), c.input131) << c.language;
+        EXPECT_EQ(ScheduleCardText(2, language), c.output2) << c.language;
+        EXPECT_EQ(SchedulePictureText(1, language), c.picture1) << c.language;
+        EXPECT_EQ(ScheduleCardName(131), "InPutCard3");
+    }
 }
 
 TEST(ScheduleEntryTest, ChannelSwitchOfCard131Picture1) {

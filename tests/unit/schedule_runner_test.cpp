@@ -319,10 +319,10 @@ TEST(ScheduleRunnerTest, AnEntryInTheSpringGapIsToldAtItsRealTime) {
     const auto events = runner.Preview(MakeLocalSeconds(2027, 3, 28, 0, 0, 0), 2);
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(DescribeEvent(events[0], runner.Entries()[0]),
-              "2027-03-28 03:00:00 entry 0 fires (due 02:30:00, which the clock skipped): channel "
+              "2027-03-28 03:00:00 entry 1 fires (due 02:30:00, which the clock skipped): channel "
               "switch card 131 picture 1 source 8");
     EXPECT_EQ(DescribeEvent(events[1], runner.Entries()[1]),
-              "2027-03-28 04:00:00 entry 1 fires: channel switch card 131 picture 1 source 8 "
+              "2027-03-28 04:00:00 entry 2 fires: channel switch card 131 picture 1 source 8 "
               "(last entry: the run ends)");
 
     ScheduleRunner run({Daily(2, 30, 0), Daily(4, 0, 0)});
@@ -330,7 +330,7 @@ TEST(ScheduleRunnerTest, AnEntryInTheSpringGapIsToldAtItsRealTime) {
     const auto fired = run.Tick(ToTimePoint({"2027-03-28 01:00:00Z"}));  // 03:00:00 CEST
     ASSERT_EQ(fired.size(), 1u);
     EXPECT_EQ(DescribeEvent(fired[0], run.Entries()[0]).substr(0, 61),
-              "2027-03-28 03:00:00 entry 0 fires (due 02:30:00, which the cl");
+              "2027-03-28 03:00:00 entry 1 fires (due 02:30:00, which the cl");
 }
 
 }  // namespace

@@ -142,9 +142,15 @@ TEST(SimOptions, ParsesTheCommandLineAndRefusesMistakes) {
     EXPECT_EQ(defaults->device.rack, DefaultRack());
     EXPECT_EQ(defaults->device.fault, Fault::kNone);
 
+    // Without --dir the sim takes the directory it was started from (left empty here).
+    const auto noDir = ParseOptions({"--port", "2"}, error);
+    ASSERT_TRUE(noDir) << error;
+    EXPECT_EQ(noDir->dir, "");
+    EXPECT_EQ(noDir->port, 2);
+
     const std::vector<std::vector<std::string>> mistakes = {
-        {"--port", "1"},
         {"--dir", "d"},
+        {"--fast"},
         {"--dir", "d", "--port", "0"},
         {"--dir", "d", "--port", "100"},
         {"--dir", "d", "--port", "x1"},

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "fixtures/test_program.h"
+#include "platform/version.h"
 #include "shell/confirm_dialogs.h"
 #include "widgets/relabel.h"
 
@@ -252,6 +253,10 @@ private slots:
             lines << label->text();
         }
         QVERIFY(lines.contains("KOV-Q730，V2.0"));
+        // The same version as --version prints ("kov-q730 2.0.0"), by major and minor.
+        const QString printed = QString::fromLatin1(kov::ProgramVersion());
+        QVERIFY(printed.count('.') == 2);
+        QVERIFY(lines.contains("KOV-Q730，V" + printed.section('.', 0, 1)));
         dialog.show();
 
         kov::test::FindControl<QPushButton>(dialog, 1)->click();

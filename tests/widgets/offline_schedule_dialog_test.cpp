@@ -1,6 +1,7 @@
 // The offline schedule dialog against a scripted device behind the test port: reading all
-// tasks on the worker, changing rows and downloading only those, the port and reply
-// failures, the template box, closing during a read and the device time.
+// tasks on the worker, changing rows and downloading only those, typing into the time and
+// date boxes, the port and reply failures, the template box, closing during a read and
+// the device time.
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -21,6 +22,7 @@
 
 #include "fixtures/frames.h"
 #include "fixtures/test_program.h"
+#include "fixtures/typing.h"
 #include "schedule/offline_schedule_dialog.h"
 #include "widgets/digits_box.h"
 
@@ -221,6 +223,46 @@ private slots:
                  QString("Rows 2, 3 were not sent; they stay marked as changed."));
         QCOMPARE(d.dialog.Rows()[2].task.modified, 1);
         QCOMPARE(d.dialog.Rows()[3].task.modified, 1);
+    }
+
+    // One click into a part of the time or the date box and typed digits replace that
+    // part, as in any time field, and modify gives the row what the box shows.
+    void timeAndDateBoxesTakeDigitsTypedAfterAClick_data() {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<int>("clicked");  // the character of the box's text clicked
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("hours") << 1113 << 0 << "07"
+                               << "07:34:56";
+        QTest::newRow("minutes") << 1113 << 3 << "05"
+                                 << "12:05:56";
+        QTest::newRow("one digit into the seconds") << 1113 << 7 << "9"
+                                                    << "12:34:09";
+        QTest::newRow("day") << 1114 << 9 << "31"
+                             << "2026-12-31";
+        QTest::newRow("month, then on into the day") << 1114 << 5 << "0701"
+                                                     << "2026-07-01";
+    }
+
+    void timeAndDateBoxesTakeDigitsTypedAfterAClick() {
+        QFETCH(int, box);
+        QFETCH(int, clicked);
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        Dialog d;
+        QVERIFY(d.RunToEnd(1212));
+        d.Select(5);
+        d.Control<QRadioButton>(1103)->click();  // once: the date box takes part
+        d.Control<QTimeEdit>(1113)->setTime(QTime(12, 34, 56));
+        d.Control<QDateEdit>(1114)->setDate(QDate(2026, 12, 13));
+        d.dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d.dialog));
+
+        auto* target = d.Control<QDateTimeEdit>(box);
+        kov::test::ClickAndType(*target, clicked, keys);
+        QCOMPARE(target->dateTime().toString(target->displayFormat()), shown);
+        d.Control<QPushButton>(1209)->click();  // modify
+        QCOMPARE(d.List()->topLevelItem(5)->text(box == 1113 ? 3 : 2), shown);
     }
 
     void weeklyWithoutADayIsRefused() {

@@ -1,6 +1,6 @@
-// The schedule editor: its reset state and enabling, the entries it refuses, building a
-// list with append, insert, move and delete, and opening and saving schedule files without
-// losing unsaved changes.
+// The schedule editor: its reset state and enabling, typing into its time and date boxes,
+// the entries it refuses, building a list with append, insert, move and delete, and
+// opening and saving schedule files without losing unsaved changes.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +15,7 @@
 #include <string>
 
 #include "fixtures/test_program.h"
+#include "fixtures/typing.h"
 #include "schedule/schedule_editor_dialog.h"
 #include "schedule/schedule_file.h"
 #include "store/text_codec.h"
@@ -88,18 +89,18 @@ private slots:
         QCOMPARE(e.List()->headerItem()->text(0), e.Message("IDS_SCHEDULE_ID"));
         QCOMPARE(e.List()->columnWidth(5), 300);
 
-        // Input cards first, as "InPutCard<n>" with the card ID less 128, then output cards.
+        // Input cards first, named with the card ID less 128, then output cards.
         auto* cards = e.Control<QComboBox>(1105);
         QCOMPARE(cards->count(), 8);
-        QCOMPARE(cards->itemText(0), QString("InPutCard1"));
+        QCOMPARE(cards->itemText(0), QString("Input card 1"));
         QCOMPARE(cards->itemData(0).toInt(), 129);
-        QCOMPARE(cards->itemText(4), QString("OutPutCard1"));
+        QCOMPARE(cards->itemText(4), QString("Output card 1"));
         auto* sources = e.Control<QComboBox>(1110);
         QCOMPARE(sources->itemText(0), QString("AV"));
         cards->setCurrentIndex(4);  // an output card has the output sources
         QCOMPARE(sources->itemText(0), QString("Int.Bus"));
         QCOMPARE(sources->currentIndex(), 0);
-        QCOMPARE(e.Control<QComboBox>(1106)->itemText(1), QString("Picture2"));
+        QCOMPARE(e.Control<QComboBox>(1106)->itemText(1), QString("Picture 2"));
 
         e.Control<QRadioButton>(1104)->click();  // weekly
         QVERIFY(e.Control<QCheckBox>(1054)->isEnabled());
@@ -117,6 +118,42 @@ private slots:
         QTest::keyClick(&e.dialog, Qt::Key_Return);
         QTest::keyClick(e.Control<QPushButton>(1190), Qt::Key_Return);
         QVERIFY(e.dialog.isVisible());
+    }
+
+    // The Chinese program names cards and pictures in Chinese and numbers the rows from
+    // 1; the file keeps the card ID and the picture number.
+    void chineseProgramShowsTheLanguageTextsAndFilesKeepTheCodes() {
+        TestProgram program;
+        program.language->Load("chinese");
+        program.language->LoadNamedTexts();
+        CCUSTOMSCHEDULEDLG dialog(program.Context());
+        auto* cards = kov::test::RequireControl<QComboBox>(dialog, 1105);
+        auto* pictures = kov::test::RequireControl<QComboBox>(dialog, 1106);
+        QCOMPARE(cards->itemText(0), QString("输入卡1"));
+        QCOMPARE(cards->itemText(4), QString("输出卡1"));
+        QCOMPARE(pictures->itemText(0), QString("画面1"));
+        QCOMPARE(pictures->itemText(1), QString("画面2"));
+
+        kov::test::RequireControl<QRadioButton>(dialog, 1078)->click();  // channel switch
+        cards->setCurrentIndex(1);                                       // card 130
+        pictures->setCurrentIndex(1);
+        auto* sources = kov::test::RequireControl<QComboBox>(dialog, 1110);
+        sources->setCurrentIndex(sources->findData(8));
+        kov::test::RequireControl<QDateEdit>(dialog, 1101)->setDate(QDate(2024, 5, 1));
+        kov::test::RequireControl<QTimeEdit>(dialog, 1108)->setTime(QTime(8, 30, 0));
+        kov::test::RequireControl<QPushButton>(dialog, 1029)->click();
+        kov::test::RequireControl<QPushButton>(dialog, 1029)->click();
+        auto* list = kov::test::RequireControl<QTreeWidget>(dialog, 1107);
+        QCOMPARE(list->topLevelItem(0)->text(0), QString("1"));
+        QCOMPARE(list->topLevelItem(1)->text(0), QString("2"));
+        QCOMPARE(list->topLevelItem(1)->text(5), QString("VGA,输入卡2,画面2"));
+
+        program.dialogs.fileAnswers.push_back(
+            QString::fromStdString((program.dir / "zh").string()));
+        kov::test::RequireControl<QPushButton>(dialog, 1213)->click();
+        const std::string line = "2024,5,1,8,30,0,1,0,0,0,0,0,0,0,1,8,130,2,,\r\n";
+        QCOMPARE(program.dir.Read("zh.smfx"),
+                 std::string(kov::kUtf16Bom) + kov::Utf8ToUtf16Le(line + line));
     }
 
     void refusesEntriesItCouldNotRun_data() {
@@ -162,12 +199,57 @@ private slots:
         QCOMPARE(e.List()->topLevelItemCount(), 0);
     }
 
+    // One click into a part of the time or the date box and typed digits replace that
+    // part, as in any time field; a part typed full moves on to the next one.
+    void timeAndDateBoxesTakeDigitsTypedAfterAClick_data() {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<int>("clicked");  // the character of the box's text clicked
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("hours") << 1108 << 0 << "08"
+                               << "08:34:56";
+        QTest::newRow("one digit into the minutes") << 1108 << 4 << "7"
+                                                    << "12:07:56";
+        QTest::newRow("seconds") << 1108 << 6 << "59"
+                                 << "12:34:59";
+        QTest::newRow("hours, then on into the minutes") << 1108 << 1 << "2359"
+                                                         << "23:59:56";
+        QTest::newRow("month") << 1101 << 5 << "05"
+                               << "2026-05-13";
+        QTest::newRow("year, then on into the month") << 1101 << 2 << "202503"
+                                                      << "2025-03-13";
+    }
+
+    void timeAndDateBoxesTakeDigitsTypedAfterAClick() {
+        QFETCH(int, box);
+        QFETCH(int, clicked);
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        Editor e;
+        e.Script("a.scpx", QTime(12, 34, 56));
+        e.Control<QRadioButton>(1103)->click();  // once: the date box takes part
+        e.Control<QDateEdit>(1101)->setDate(QDate(2026, 12, 13));
+        e.dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&e.dialog));
+
+        auto* target = e.Control<QDateTimeEdit>(box);
+        kov::test::ClickAndType(*target, clicked, keys);
+        QCOMPARE(target->dateTime().toString(target->displayFormat()), shown);
+        e.Click(1029);  // append: the entry has what the box shows
+        QCOMPARE(e.dialog.Entries().size(), std::size_t(1));
+        const ScheduleEntry& entry = e.dialog.Entries()[0];
+        const QString stored =
+            box == 1108 ? QTime(entry.hour, entry.minute, entry.second).toString("HH:mm:ss")
+                        : QDate(entry.year, entry.month, entry.day).toString("yyyy-MM-dd");
+        QCOMPARE(stored, shown);
+    }
+
     void buildsInsertsMovesDeletesAndSavesTheExampleLine() {
         Editor e;
         e.Control<QDateEdit>(1101)->setDate(QDate(2024, 5, 1));
         e.ChannelSwitch(0, 8, 2, QTime(8, 30, 0));
         e.Click(1029);
-        QCOMPARE(e.List()->topLevelItem(0)->text(5), QString("VGA,InPutCard1,Picture2"));
+        QCOMPARE(e.List()->topLevelItem(0)->text(5), QString("VGA,Input card 1,Picture 2"));
         e.program.dialogs.fileAnswers.push_back(
             QString::fromStdString((e.program.dir / "plan").string()));
         e.Click(1213);
@@ -188,7 +270,7 @@ private slots:
         e.Script("b.scpx", QTime(8, 30, 3));
         e.Click(1030);
         QCOMPARE(e.Seconds(), std::vector<int>({0, 2, 3, 1}));
-        QCOMPARE(e.List()->topLevelItem(3)->text(0), QString("3"));
+        QCOMPARE(e.List()->topLevelItem(3)->text(0), QString("4"));
         QCOMPARE(e.List()->currentItem(), e.List()->topLevelItem(3));
         QCOMPARE(e.dialog.Entries()[1].method, kov::kMethodScript);
         QCOMPARE(e.dialog.Entries()[1].source, kov::kNoSource);
@@ -206,7 +288,7 @@ private slots:
         e.Select(2);
         e.Click(1031);
         QCOMPARE(e.Seconds(), std::vector<int>({2, 0, 1}));
-        QCOMPARE(e.List()->topLevelItem(2)->text(0), QString("2"));
+        QCOMPARE(e.List()->topLevelItem(2)->text(0), QString("3"));
 
         // The opened file is written back to the same path without a file dialog.
         e.program.dialogs.messages.clear();

@@ -128,7 +128,12 @@ private slots:
         QCOMPARE(r.program.dialogs.messages.back(), r.Text("IDS_FILEOPEN_FAILED"));
         QVERIFY(dialog.Path().isEmpty());
         Button(dialog, 1215)->click();
-        QCOMPARE(kov::test::RequireControl<QTreeWidget>(dialog, 1016)->topLevelItemCount(), 2);
+        auto* list = kov::test::RequireControl<QTreeWidget>(dialog, 1016);
+        QCOMPARE(list->topLevelItemCount(), 2);
+        // Rows as the operator reads them: numbered from 1, cards and pictures by name.
+        QCOMPARE(list->topLevelItem(0)->text(0), QString("1"));
+        QCOMPARE(list->topLevelItem(0)->text(5), QString("VGA,Input card 3,Picture 1"));
+        QCOMPARE(list->topLevelItem(1)->text(5), QString("DVI,Output card 1,Picture 2"));
         QCOMPARE(kov::test::RequireControl<QLineEdit>(dialog, 1019)->text(), path);
 
         r.program.dialogs.questionAnswers = {false};
@@ -143,7 +148,7 @@ private slots:
         QVERIFY(!Button(dialog, 1215)->isEnabled());
         QVERIFY(!Button(dialog, 1216)->isEnabled());
         QVERIFY(r.window->ScheduleStatus()->text().startsWith(
-            r.Text("IDS_SCHEDULE_RUNNING").arg("2026-12-10 08:00:05  0: ")));
+            r.Text("IDS_SCHEDULE_RUNNING").arg("2026-12-10 08:00:05  1: ")));
 
         // Opened again during the run, the window shows the run and offers Stop.
         CRunScheduleDlg again(r.program.Context(), *r.window, r.window.get());
@@ -212,8 +217,9 @@ private slots:
         r.At(10, 0);  // ten minutes without a tick: the computer slept
         r.window->ScheduleTick();
         QVERIFY(r.program.TakeFrames().empty());
-        QCOMPARE(r.Status(), r.Text("IDS_SCHEDULE_SKIPPED").arg(0));
-        QVERIFY(r.Log().find("entry 0 skipped") != std::string::npos);
+        // The status and the log name the entry as the list numbers it, from 1.
+        QCOMPARE(r.Status(), r.Text("IDS_SCHEDULE_SKIPPED").arg(1));
+        QVERIFY(r.Log().find("entry 1 skipped") != std::string::npos);
         QVERIFY(r.window->ScheduleRunning());
         QVERIFY(r.program.dialogs.messages.isEmpty());
     }
@@ -258,11 +264,11 @@ private slots:
             r.Saved({Script(1, project), Switch(2, 131, 1, 8), Switch(9, 1, 1, 8)}).toStdString()));
         std::filesystem::remove(project);
         QVERIFY(r.TickAt(1).empty());
-        QCOMPARE(r.Status(), r.Text("IDS_SCHEDULE_SKIPPED").arg(0));
+        QCOMPARE(r.Status(), r.Text("IDS_SCHEDULE_SKIPPED").arg(1));
         r.program.link.Close();
         r.TickAt(2);
-        QCOMPARE(r.Status(), r.Text("IDS_SCHEDULE_FAILED").arg(1));
-        QVERIFY(r.Log().find("entry 1: the channel switch frame could not be written") !=
+        QCOMPARE(r.Status(), r.Text("IDS_SCHEDULE_FAILED").arg(2));
+        QVERIFY(r.Log().find("entry 2: the channel switch frame could not be written") !=
                 std::string::npos);
         QVERIFY(r.program.dialogs.messages.isEmpty());
         QVERIFY(r.program.dialogs.questions.isEmpty());

@@ -70,7 +70,7 @@ int RunCheck(const std::string& file) {
             !kov::IsReadable(std::filesystem::u8path(entry.scriptPath)))
             problem = "the script file cannot be found or cannot be read: " + entry.scriptPath;
         if (problem) {
-            std::cout << "line " << text->lines[i] << " (entry " << i
+            std::cout << "line " << text->lines[i] << " (entry " << kov::EntryNumber(i)
                       << "): cannot run: " << *problem << '\n';
             ++problems;
         }
@@ -155,7 +155,7 @@ int RunForeground(Context& context, const std::string& file) {
             if (entry.method == kov::kMethodChannelSwitch) {
                 kov::SendCommand(*link, kov::ChannelSwitchFrame(entry));
             } else if (SynchroniseFile(context, &entry.scriptPath) != kExitOk) {
-                Record(*link, "entry " + std::to_string(event.index) +
+                Record(*link, "entry " + std::to_string(kov::EntryNumber(event.index)) +
                                   ": the script could not be synchronised");
             }
         }
