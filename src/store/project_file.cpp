@@ -4,80 +4,10 @@
 
 #include "store/file_io.h"
 #include "store/profile.h"
-#include "store/tables.h"
 #include "store/text_codec.h"
 
 namespace kov {
 namespace {
-
-using In = InputCardRecord;
-using Out = OutputCardRecord;
-
-constexpr ProjectKey<In> kInputKeys[] = {
-    {"ID", &In::cardId, KeyRole::kCardId},
-    {"inputResolution", &In::inputResolution, KeyRole::kResolution},
-    {"inputSrc", &In::inputSrc, KeyRole::kSource},
-    {"inputtranspy", &In::inputtranspy},
-    {"inputPicShow", &In::inputPicShow},
-    {"inputHLocation", &In::inputHLocation},
-    {"inputHWidth", &In::inputHWidth},
-    {"inputVLocation", &In::inputVLocation},
-    {"inputVHeight", &In::inputVHeight},
-    {"inputFrameLight", &In::inputFrameLight},
-    {"inputFrameContrast", &In::inputFrameContrast},
-    {"inputFrameSaturation", &In::inputFrameSaturation},
-    {"inputFrameDefinition", &In::inputFrameDefinition},
-    {"inputFrameColorTemperation", &In::inputFrameColorTemperation},
-    {"picWordOnoff", &In::picWordOnoff},
-    {"picWordMode", &In::picWordMode},
-    {"picWordAboveOn", &In::picWordAboveOn},
-    {"picWordAndOr", &In::picWordAndOr},
-    {"picWordRed", &In::picWordRed},
-    {"picWordGreen", &In::picWordGreen},
-    {"picWordBlue", &In::picWordBlue},
-    {"baseMapinputSrc", &In::baseMapinputSrc, KeyRole::kSource},
-    {"baseMapHLocation", &In::baseMapHLocation},
-    {"baseMapHWidth", &In::baseMapHWidth},
-    {"baseMapVLocation", &In::baseMapVLocation},
-    {"baseMapVHeight", &In::baseMapVHeight},
-};
-
-constexpr ProjectKey<Out> kOutputKeys[] = {
-    {"ID", &Out::cardId, KeyRole::kCardId},
-    {"OutPutinputSrc", &Out::OutPutinputSrc, KeyRole::kSource},
-    {"outputReso", &Out::outputReso, KeyRole::kResolution},
-    {"outputPicshow", &Out::outputPicshow},
-    {"outputHparam", &Out::outputHparam, KeyRole::kScreenWidth},
-    {"outputVparam", &Out::outputVparam, KeyRole::kScreenHeight},
-    {"spliceHLocation", &Out::spliceHLocation},
-    {"spliceHWidth", &Out::spliceHWidth},
-    {"spliceVLocation", &Out::spliceVLocation},
-    {"spliceVHeight", &Out::spliceVHeight},
-    {"outputHLocation", &Out::outputHLocation},
-    {"outputHWidth", &Out::outputHWidth},
-    {"outputVLocation", &Out::outputVLocation},
-    {"outputVHeight", &Out::outputVHeight},
-    {"outputFrameLight", &Out::outputFrameLight},
-    {"outputFrameContrast", &Out::outputFrameContrast},
-    {"outputFrameSaturation", &Out::outputFrameSaturation},
-    {"outputFrameDefinition", &Out::outputFrameDefinition},
-    {"outputFrameColorTemperation", &Out::outputFrameColorTemperation},
-    {"outputFrameGamma", &Out::outputFrameGamma},
-    {"isOn", &Out::isOn},
-    {"DoublePicinputSrc", &Out::DoublePicinputSrc, KeyRole::kSource},
-    {"doublePicHLocation", &Out::doublePicHLocation},
-    {"doublePicHWidth", &Out::doublePicHWidth},
-    {"doublePicVLocation", &Out::doublePicVLocation},
-    {"doublePicVHeight", &Out::doublePicVHeight},
-    {"doublePictranspy", &Out::doublePictranspy},
-    {"isSpliceDouble", &Out::isSpliceDouble},
-    {"doubleSpliceHparam", &Out::doubleSpliceHparam},
-    {"doubleSpliceVparam", &Out::doubleSpliceVparam},
-    {"doubleSpliceHLocation", &Out::doubleSpliceHLocation},
-    {"doubleSpliceHWidth", &Out::doubleSpliceHWidth},
-    {"doubleSpliceVLocation", &Out::doubleSpliceVLocation},
-    {"doubleSpliceVHeight", &Out::doubleSpliceVHeight},
-};
 
 // ---- Writing ----
 
@@ -161,34 +91,6 @@ const ProjectKey<Record>* FindKey(std::span<const ProjectKey<Record>> keys, std:
     return nullptr;
 }
 
-// Stores value in the field of key; 8- and 16-bit fields keep the low bits of the number.
-// False when a resolution code is not in the table (the field is then unchanged).
-template <class Record>
-bool StoreValue(Record& record, const ProjectKey<Record>& key, std::string_view value,
-                WholeScreen& screen) {
-    const int number = DecimalValue(value);
-    const bool stored = std::visit(
-        [&](auto member) {
-            auto& field = record.*member;
-            using Field = std::decay_t<decltype(field)>;
-            if constexpr (std::is_same_v<Field, ResolutionEntry>) {
-                const ResolutionEntry* entry = FindResolution(number);
-                if (entry == nullptr)
-                    return false;
-                field = *entry;
-            } else {
-                field = static_cast<Field>(number);
-            }
-            return true;
-        },
-        key.field);
-    if (key.role == KeyRole::kScreenWidth)
-        screen.width = number;
-    if (key.role == KeyRole::kScreenHeight)
-        screen.height = number;
-    return stored;
-}
-
 // Applies the lines of decoded text; the caller holds the records' lock.
 class ProjectApplier {
 public:
@@ -206,13 +108,13 @@ public:
         }
         const std::string_view key = line.text.substr(0, eq);
         const std::string_view value = line.text.substr(eq + 1);
-        const ProjectKey<In>* inputKey = FindKey(InputProjectKeys(), key);
+        const ProjectKey<InputCardRecord>* inputKey = FindKey(InputProjectKeys(), key);
         if (inputKey != nullptr && inputKey->role == KeyRole::kCardId) {
             return SelectCard(line, DecimalValue(value));
         }
         if (inputKey != nullptr)
             return Store(line, input_, *inputKey, key, value);
-        if (const ProjectKey<Out>* outputKey = FindKey(OutputProjectKeys(), key)) {
+        if (const ProjectKey<OutputCardRecord>* outputKey = FindKey(OutputProjectKeys(), key)) {
             return Store(line, output_, *outputKey, key, value);
         }
         Ignore(line, key, IgnoredReason::kUnknownKey);
@@ -243,7 +145,7 @@ private:
                std::string_view name, std::string_view value) {
         if (current == nullptr) {
             Ignore(line, name, IgnoredReason::kNoCurrentRecord);
-        } else if (!StoreValue(*current, key, value, records_.screen)) {
+        } else if (!StoreNumber(*current, key, DecimalValue(value), records_.screen)) {
             Ignore(line, name, IgnoredReason::kUnknownResolution);
         } else {
             ++report_.appliedKeys;
@@ -257,18 +159,11 @@ private:
 
     CardRecords& records_;
     ProjectReadReport& report_;
-    In* input_ = nullptr;
-    Out* output_ = nullptr;
+    InputCardRecord* input_ = nullptr;
+    OutputCardRecord* output_ = nullptr;
 };
 
 }  // namespace
-
-std::span<const ProjectKey<InputCardRecord>> InputProjectKeys() {
-    return kInputKeys;
-}
-std::span<const ProjectKey<OutputCardRecord>> OutputProjectKeys() {
-    return kOutputKeys;
-}
 
 std::string ProjectFileBytes(const RecordsSnapshot& snapshot) {
     std::string text;

@@ -5,62 +5,28 @@
 // records into a file; reading changes the existing records in place, matching cards by
 // their "ID" lines, never by the section names.
 
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <type_traits>
-#include <variant>
 #include <vector>
 
 #include "store/card_records.h"
+#include "store/record_fields.h"
 
 namespace kov {
 
-// How the reader treats a key beyond storing its number.
-enum class KeyRole {
-    kNumber,        // stored with the decimal conversion, cut to the field's width
-    kSource,        // like kNumber; the value is a source code of the record's card kind
-    kResolution,    // the value is a resolution code; the whole table entry is copied
-    kCardId,        // selects the current record of the card kind
-    kScreenWidth,   // also becomes the whole-screen width
-    kScreenHeight,  // also becomes the whole-screen height
-};
-
-// The field a key names: a member of the record of one of the widths files store.
+// The keys of a card section are the record fields, in file order: the writer takes their
+// order, the reader looks names up in them.
 template <class Record>
-using ProjectField = std::variant<std::int32_t Record::*, std::uint16_t Record::*,
-                                  std::uint8_t Record::*, ResolutionEntry Record::*>;
+using ProjectKey = RecordField<Record>;
 
-// One key of a card section. The tables below list them in the order files hold them.
-template <class Record>
-struct ProjectKey {
-    std::string_view name;
-    ProjectField<Record> field;
-    KeyRole role = KeyRole::kNumber;
-};
-
-// The 26 keys of an input card section and the 34 keys of an output card section, in
-// file order. Both the writer (order) and the reader (lookup) use these lists.
-std::span<const ProjectKey<InputCardRecord>> InputProjectKeys();
-std::span<const ProjectKey<OutputCardRecord>> OutputProjectKeys();
-
-// The number a file stores for key: the field's value (8- and 16-bit fields unsigned),
-// the code of a resolution entry.
-template <class Record>
-std::int64_t StoredValue(const Record& record, const ProjectKey<Record>& key) {
-    return std::visit(
-        [&record](auto member) -> std::int64_t {
-            const auto& field = record.*member;
-            if constexpr (std::is_same_v<std::decay_t<decltype(field)>, ResolutionEntry>) {
-                return field.code;
-            } else {
-                return field;
-            }
-        },
-        key.field);
+inline std::span<const ProjectKey<InputCardRecord>> InputProjectKeys() {
+    return InputRecordFields();
+}
+inline std::span<const ProjectKey<OutputCardRecord>> OutputProjectKeys() {
+    return OutputRecordFields();
 }
 
 // The complete file content for the records of snapshot: byte-order mark, then the input
