@@ -23,6 +23,7 @@
 #include "schedule/schedule_runner.h"
 #include "shell/app_context.h"
 #include "shell/operator_dialogs.h"
+#include "store/storage_watch.h"
 #include "widgets/eliding_label.h"
 
 class QAction;
@@ -269,8 +270,7 @@ private:
     QTimer* clockTimer_ = nullptr;
     QTimer* portWatch_ = nullptr;
     bool awaitingDevice_ = false;  // the device went away and has not been reopened yet
-    bool saveFailing_ = false;     // the status bar says that the state file is not saved
-    bool logDropping_ = false;     // the status bar says that command-log lines are lost
+    StorageWatch storageWatch_;
     QTreeWidgetItem* pendingItem_ = nullptr;
     QTreeWidgetItem* doubleClickedItem_ = nullptr;
 
