@@ -13,7 +13,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,7 +37,6 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace kov {
-struct HeartbeatResult;
 class Language;
 struct OpenOutcome;
 struct SyncResult;
@@ -53,6 +51,7 @@ class COutPutFieldDLg;
 class CInPutPage;
 class CPageDlg;
 class CRunScheduleDlg;
+class PortPanel;
 class DiagramCtrl;
 class QtTranslations;
 
@@ -165,20 +164,11 @@ private:
     void ApplyTexts();
     void RelabelMenu();
     void BuildTree();
-    // Shows the port's state on the serial-port button (green open, amber open on a port
-    // taken instead of the configured one, red closed) and in the status area.
-    void ShowPortImage();
     void RefreshAfterRead();
     // The card ID of the first input or output record (0 when there is none).
     int FirstCardId(bool input) const;
     void SelectFirstInputResolution();
     void WaitForSynchronisation();
-    // After a reconnection: asks whether to synchronise the device now.
-    void OfferSynchronisation();
-    // The optional device heartbeat: a clock query on its own thread when one is due.
-    void StartHeartbeat(std::unique_lock<std::recursive_mutex>& lock);
-    void OnHeartbeat(const HeartbeatResult& result);
-    void WaitForHeartbeat();
     // Says in the status area how a synchronisation ended.
     void ReportSynchronisation(const SyncResult& result,
                                std::chrono::steady_clock::duration elapsed);
@@ -216,7 +206,6 @@ private:
     void ShowOutcome();
     // The status area's texts in the language switched to.
     void RetranslateStatus();
-    void ReportOpenFailure();
     // Says why the user manual did not open, when the desktop's opener failed.
     void ReportManualOutcome(const std::filesystem::path& path, const OpenOutcome& outcome);
     void BuildScheduleRun();
@@ -233,13 +222,6 @@ private:
     std::unique_ptr<StateSaver> saver_;
     bool closing_ = false;
     std::thread syncThread_;
-    std::thread heartbeatThread_;
-    int heartbeatSeconds_ = 0;          // 0: no heartbeat
-    Clock::TimePoint lastBeat_{};       // on the link's clock
-    bool deviceSilent_ = false;         // the last heartbeat got no answer
-    bool offeringSync_ = false;         // the question after a reconnection is open
-    long long heartbeatAnswerMs_ = -1;  // the last heartbeat's answer time (-1: none yet)
-    std::string heartbeatAnsweredAt_;   // and when it came, "HH:MM:SS"
 
     QComboBox* resolutions_ = nullptr;
     QLineEdit* fadeTime_ = nullptr;
@@ -248,13 +230,6 @@ private:
     ElidingLabel* portLine_ = nullptr;
     StatusText outcomeText_;   // the latest outcome, empty when there is none
     std::string outcomeTime_;  // when it was reported, "HH:MM:SS"
-    int configuredPort_ = 0;   // the port number the settings ask for
-    // A port was chosen in the communication dialog; it becomes the configured one when
-    // it is opened.
-    bool portChoicePending_ = false;
-    std::string portDevice_;  // where the last open port led, for the line after it vanished
-    int portDeviceNumber_ = 0;
-    std::string portFailure_;  // why the last open failed, until the port opens or closes
     QTreeWidget* tree_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     CInPutFieldDlg* inputField_ = nullptr;
@@ -269,7 +244,7 @@ private:
     QTimer* clickTimer_ = nullptr;
     QTimer* clockTimer_ = nullptr;
     QTimer* portWatch_ = nullptr;
-    bool awaitingDevice_ = false;  // the device went away and has not been reopened yet
+    PortPanel* port_ = nullptr;  // the port button's lamp, the port line and the port watch
     StorageWatch storageWatch_;
     QTreeWidgetItem* pendingItem_ = nullptr;
     QTreeWidgetItem* doubleClickedItem_ = nullptr;
