@@ -34,6 +34,7 @@
 #include "shell/operator_dialogs.h"
 #include "shell/port_panel.h"
 #include "shell/qt_translations.h"
+#include "shell/schedule_panel.h"
 #include "shell/window_messages.h"
 #include "store/language.h"
 #include "store/language_keys.h"
@@ -386,10 +387,7 @@ void CKovDlg::ShowOutcome() {
 void CKovDlg::RetranslateStatus() {
     ShowOutcome();  // with the time it was first reported
     port_->ShowPort();
-    if (scheduleActive_)
-        ShowScheduleStatus(true);
-    else if (!scheduleStatus_->text().isEmpty())  // a run that ended says so until the next
-        scheduleStatus_->setText(ToQString(context_.language.Text("IDS_SCHEDULE_ENDED")));
+    schedule_->ShowStatus(true);  // a run that ended says so until the next
 }
 
 void CKovDlg::Message(const char* key) {

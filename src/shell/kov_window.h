@@ -8,7 +8,6 @@
 #include <QStyle>
 
 #include <chrono>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -19,7 +18,6 @@
 
 #include "platform/clock.h"
 #include "schedule/schedule_event.h"
-#include "schedule/schedule_runner.h"
 #include "shell/app_context.h"
 #include "shell/operator_dialogs.h"
 #include "store/storage_watch.h"
@@ -52,6 +50,7 @@ class CInPutPage;
 class CPageDlg;
 class CRunScheduleDlg;
 class PortPanel;
+class SchedulePanel;
 class DiagramCtrl;
 class QtTranslations;
 
@@ -137,16 +136,16 @@ public:
     void RunSchedule();
     bool StartSchedule(const std::string& utf8Path) override;
     void StopSchedule() override;
-    bool ScheduleRunning() const override { return scheduleActive_; }
-    std::string RunningSchedulePath() const override { return schedulePath_; }
+    bool ScheduleRunning() const override;
+    std::string RunningSchedulePath() const override;
     void ScheduleTick();
     // The clock the schedule run and the outcome's time read (the system clock unless a
     // test gives its own).
-    void SetClock(Clock& clock) { timeSource_ = &clock; }
-    QTimer* ScheduleTimer() const { return scheduleTimer_; }
-    ElidingLabel* ScheduleStatus() const { return scheduleStatus_; }
+    void SetClock(Clock& clock);
+    QTimer* ScheduleTimer() const;
+    ElidingLabel* ScheduleStatus() const;
     // Fired entries not carried out yet (waiting for a synchronisation or the link).
-    std::size_t PendingScheduleEntries() const { return schedulePending_.size(); }
+    std::size_t PendingScheduleEntries() const;
 
 signals:
     // Emitted when a synchronisation started on its worker thread has finished.
@@ -209,12 +208,6 @@ private:
     // Says why the user manual did not open, when the desktop's opener failed.
     void ReportManualOutcome(const std::filesystem::path& path, const OpenOutcome& outcome);
     void BuildScheduleRun();
-    void ArmScheduleTimer();
-    void RunPendingEntries();
-    void EndScheduleRun();
-    void ShowScheduleStatus(bool recompute);
-    void ScheduleLog(const std::string& line);
-    void ReportScheduleProblem(const char* key, std::size_t index, const std::string& why);
 
     AppContext& context_;
     std::unique_ptr<QtTranslations> qtTexts_;  // Qt's own texts in the current language
@@ -249,22 +242,8 @@ private:
     QTreeWidgetItem* pendingItem_ = nullptr;
     QTreeWidgetItem* doubleClickedItem_ = nullptr;
 
-    // The online schedule run.
-    struct PendingEntry {
-        std::size_t index = 0;
-        ScheduleEntry entry;
-    };
-    std::unique_ptr<ScheduleRunner> scheduleRun_;
-    std::string schedulePath_;
-    bool scheduleActive_ = false;
-    std::deque<PendingEntry> schedulePending_;
     Clock* timeSource_ = &SystemClock();
-    QTimer* scheduleTimer_ = nullptr;  // timer 3
-    QTimer* scheduleRetry_ = nullptr;  // the link was busy with another worker
-    ElidingLabel* scheduleStatus_ = nullptr;
-    LocalSeconds scheduleNextDue_ = 0;
-    LocalSeconds scheduleShownAt_ = 0;
-    QPointer<CRunScheduleDlg> runnerWindow_;
+    SchedulePanel* schedule_ = nullptr;  // the online schedule run, its timers and field
 };
 
 }  // namespace kov::ui
