@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "link/heartbeat.h"
@@ -70,6 +71,8 @@ public:
     void PortChosen() { portChoicePending_ = true; }
     // Why the last open failed, shown on the port line until the port opens or closes.
     void OpenFailed(std::string why) { failure_ = std::move(why); }
+    // What to say about an open of port portNumber that failed with errno error; an error
+    // of 0 (not known) gives IDS_OPENCOM without a reason.
     static OpenFailureText DescribeOpenFailure(const std::filesystem::path& programDir,
                                                int portNumber, int error);
 
