@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -33,7 +32,9 @@
 #include "platform/port_list.h"
 #include "schedule/local_time.h"
 #include "shell/operator_dialogs.h"
+#include "shell/port_panel.h"
 #include "shell/qt_translations.h"
+#include "shell/schedule_panel.h"
 #include "shell/window_messages.h"
 #include "store/language.h"
 #include "store/language_keys.h"
@@ -58,19 +59,6 @@ constexpr int kClockBox = 1232;
 constexpr int kTreeIconSize = 32;
 // The least height of the card page's area; the page scrolls within it.
 constexpr int kMinimumPageHeight = 240;
-
-// A plain round lamp: the serial-port button shows red while the port is closed and
-// green while it is open.
-QIcon Lamp(const QColor& colour) {
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(colour);
-    painter.setPen(QPen(colour.darker(160), 2));
-    painter.drawEllipse(QRectF(3, 3, 18, 18));
-    return QIcon(pixmap);
-}
 
 // The two card pages, one shown at a time, in an area that scrolls when the window is
 // lower than the page: the window fits a small screen and every control stays reachable.
@@ -112,7 +100,7 @@ CKovDlg::~CKovDlg() {
     // running synchronisation finish, stops the saver cleanly, and the link must no longer
     // log into a deleted log.
     WaitForSynchronisation();
-    WaitForHeartbeat();
+    port_->Watch().WaitForHeartbeat();
     if (saver_)
         saver_->Stop();
     if (context_.link.Log() == log_.get())
@@ -195,6 +183,16 @@ void CKovDlg::BuildControls() {
     portLine_ = new ElidingLabel(this);
     portLine_->setObjectName("PortLine");
     portLine_->setMaximumWidth(portLine_->fontMetrics().averageCharWidth() * 50);
+    port_ =
+        new PortPanel(context_, *this, *buttons_.at(1011), *portLine_,
+                      {[this](StatusText text) {
+                           if (text)
+                               ReportOutcome(std::move(text));
+                           else
+                               ReportStatus(std::string());
+                       },
+                       [this] { SynchroniseDevice(); }, [this] { return syncThread_.joinable(); },
+                       [this] { return log_.get(); }});
     statusBar()->addWidget(outcome_, 1);
     statusBar()->addPermanentWidget(portLine_);
     statusBar()->addPermanentWidget(clock_);
@@ -333,40 +331,16 @@ void CKovDlg::ApplyTexts() {
                        : ToQString(language.DialogTitle(102)));
 }
 
-void CKovDlg::ShowPortImage() {
-    const CSerialComm& link = context_.link;
-    std::vector<PortEntry> ports;
-    EnumerateComPorts(context_.programDir, ports);
-    // An open port, or one whose device vanished, is named by the number it was opened
-    // with; a port chosen in the communication dialog meanwhile counts from its next open.
-    const bool holding = link.IsOpen() || awaitingDevice_;
-    const int number = holding ? link.OpenedPortNumber() : link.portNumber;
-    const int configured = holding || !portChoicePending_ ? configuredPort_ : link.portNumber;
-    PortStatus status = DescribePort(ports, context_.programDir, configured, number);
-    if (status.device.empty() && number == portDeviceNumber_)
-        status.device = portDevice_;  // a vanished device is no longer listed
-    if (link.IsOpen()) {
-        status.state = deviceSilent_ ? PortState::kSilent : PortState::kOpen;
-        portDevice_ = status.device;
-        portDeviceNumber_ = number;
-    } else if (awaitingDevice_) {
-        status.state = PortState::kGone;
-    } else if (!portFailure_.empty()) {
-        status.state = PortState::kFailed;
-        status.reason = portFailure_;
-    }
-    const bool warn = IsFallbackPort(status) || status.state == PortState::kSilent;
-    const QColor colour = !link.IsOpen() ? QColor(200, 40, 40)
-                          : warn         ? QColor(230, 160, 20)
-                                         : QColor(40, 180, 60);
-    buttons_.at(1011)->setIcon(Lamp(colour));
-    portLine_->setText(ToQString(PortStatusLine(status, context_.language)));
-    const bool answered = link.IsOpen() && heartbeatAnswerMs_ >= 0;
-    portLine_->SetToolTipDetail(
-        answered ? ToQString(FillText(context_.language.Text("IDS_HEARTBEAT_TIP"),
-                                      {std::to_string(heartbeatAnswerMs_), heartbeatAnsweredAt_}))
-                 : QString());
-    portLine_->setStyleSheet(warn ? QStringLiteral("color: rgb(160, 100, 0);") : QString());
+void CKovDlg::TogglePort() {
+    port_->Toggle();
+}
+
+void CKovDlg::CommunicationSettings() {
+    port_->CommunicationSettings();
+}
+
+void CKovDlg::WatchPort() {
+    port_->Watch().Tick(context_.config.motherBoardId);
 }
 
 QString CKovDlg::ClockText(const QDateTime& time) {
@@ -412,11 +386,8 @@ void CKovDlg::ShowOutcome() {
 
 void CKovDlg::RetranslateStatus() {
     ShowOutcome();  // with the time it was first reported
-    ShowPortImage();
-    if (scheduleActive_)
-        ShowScheduleStatus(true);
-    else if (!scheduleStatus_->text().isEmpty())  // a run that ended says so until the next
-        scheduleStatus_->setText(ToQString(context_.language.Text("IDS_SCHEDULE_ENDED")));
+    port_->ShowPort();
+    schedule_->ShowStatus(true);  // a run that ended says so until the next
 }
 
 void CKovDlg::Message(const char* key) {

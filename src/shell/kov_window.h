@@ -8,21 +8,19 @@
 #include <QStyle>
 
 #include <chrono>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/clock.h"
 #include "schedule/schedule_event.h"
-#include "schedule/schedule_runner.h"
 #include "shell/app_context.h"
 #include "shell/operator_dialogs.h"
+#include "store/storage_watch.h"
 #include "widgets/eliding_label.h"
 
 class QAction;
@@ -37,7 +35,6 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace kov {
-struct HeartbeatResult;
 class Language;
 struct OpenOutcome;
 struct SyncResult;
@@ -52,6 +49,8 @@ class COutPutFieldDLg;
 class CInPutPage;
 class CPageDlg;
 class CRunScheduleDlg;
+class PortPanel;
+class SchedulePanel;
 class DiagramCtrl;
 class QtTranslations;
 
@@ -137,16 +136,16 @@ public:
     void RunSchedule();
     bool StartSchedule(const std::string& utf8Path) override;
     void StopSchedule() override;
-    bool ScheduleRunning() const override { return scheduleActive_; }
-    std::string RunningSchedulePath() const override { return schedulePath_; }
+    bool ScheduleRunning() const override;
+    std::string RunningSchedulePath() const override;
     void ScheduleTick();
     // The clock the schedule run and the outcome's time read (the system clock unless a
     // test gives its own).
-    void SetClock(Clock& clock) { timeSource_ = &clock; }
-    QTimer* ScheduleTimer() const { return scheduleTimer_; }
-    ElidingLabel* ScheduleStatus() const { return scheduleStatus_; }
+    void SetClock(Clock& clock);
+    QTimer* ScheduleTimer() const;
+    ElidingLabel* ScheduleStatus() const;
     // Fired entries not carried out yet (waiting for a synchronisation or the link).
-    std::size_t PendingScheduleEntries() const { return schedulePending_.size(); }
+    std::size_t PendingScheduleEntries() const;
 
 signals:
     // Emitted when a synchronisation started on its worker thread has finished.
@@ -164,20 +163,11 @@ private:
     void ApplyTexts();
     void RelabelMenu();
     void BuildTree();
-    // Shows the port's state on the serial-port button (green open, amber open on a port
-    // taken instead of the configured one, red closed) and in the status area.
-    void ShowPortImage();
     void RefreshAfterRead();
     // The card ID of the first input or output record (0 when there is none).
     int FirstCardId(bool input) const;
     void SelectFirstInputResolution();
     void WaitForSynchronisation();
-    // After a reconnection: asks whether to synchronise the device now.
-    void OfferSynchronisation();
-    // The optional device heartbeat: a clock query on its own thread when one is due.
-    void StartHeartbeat(std::unique_lock<std::recursive_mutex>& lock);
-    void OnHeartbeat(const HeartbeatResult& result);
-    void WaitForHeartbeat();
     // Says in the status area how a synchronisation ended.
     void ReportSynchronisation(const SyncResult& result,
                                std::chrono::steady_clock::duration elapsed);
@@ -215,16 +205,9 @@ private:
     void ShowOutcome();
     // The status area's texts in the language switched to.
     void RetranslateStatus();
-    void ReportOpenFailure();
     // Says why the user manual did not open, when the desktop's opener failed.
     void ReportManualOutcome(const std::filesystem::path& path, const OpenOutcome& outcome);
     void BuildScheduleRun();
-    void ArmScheduleTimer();
-    void RunPendingEntries();
-    void EndScheduleRun();
-    void ShowScheduleStatus(bool recompute);
-    void ScheduleLog(const std::string& line);
-    void ReportScheduleProblem(const char* key, std::size_t index, const std::string& why);
 
     AppContext& context_;
     std::unique_ptr<QtTranslations> qtTexts_;  // Qt's own texts in the current language
@@ -232,13 +215,6 @@ private:
     std::unique_ptr<StateSaver> saver_;
     bool closing_ = false;
     std::thread syncThread_;
-    std::thread heartbeatThread_;
-    int heartbeatSeconds_ = 0;          // 0: no heartbeat
-    Clock::TimePoint lastBeat_{};       // on the link's clock
-    bool deviceSilent_ = false;         // the last heartbeat got no answer
-    bool offeringSync_ = false;         // the question after a reconnection is open
-    long long heartbeatAnswerMs_ = -1;  // the last heartbeat's answer time (-1: none yet)
-    std::string heartbeatAnsweredAt_;   // and when it came, "HH:MM:SS"
 
     QComboBox* resolutions_ = nullptr;
     QLineEdit* fadeTime_ = nullptr;
@@ -247,13 +223,6 @@ private:
     ElidingLabel* portLine_ = nullptr;
     StatusText outcomeText_;   // the latest outcome, empty when there is none
     std::string outcomeTime_;  // when it was reported, "HH:MM:SS"
-    int configuredPort_ = 0;   // the port number the settings ask for
-    // A port was chosen in the communication dialog; it becomes the configured one when
-    // it is opened.
-    bool portChoicePending_ = false;
-    std::string portDevice_;  // where the last open port led, for the line after it vanished
-    int portDeviceNumber_ = 0;
-    std::string portFailure_;  // why the last open failed, until the port opens or closes
     QTreeWidget* tree_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     CInPutFieldDlg* inputField_ = nullptr;
@@ -268,28 +237,13 @@ private:
     QTimer* clickTimer_ = nullptr;
     QTimer* clockTimer_ = nullptr;
     QTimer* portWatch_ = nullptr;
-    bool awaitingDevice_ = false;  // the device went away and has not been reopened yet
-    bool saveFailing_ = false;     // the status bar says that the state file is not saved
-    bool logDropping_ = false;     // the status bar says that command-log lines are lost
+    PortPanel* port_ = nullptr;  // the port button's lamp, the port line and the port watch
+    StorageWatch storageWatch_;
     QTreeWidgetItem* pendingItem_ = nullptr;
     QTreeWidgetItem* doubleClickedItem_ = nullptr;
 
-    // The online schedule run.
-    struct PendingEntry {
-        std::size_t index = 0;
-        ScheduleEntry entry;
-    };
-    std::unique_ptr<ScheduleRunner> scheduleRun_;
-    std::string schedulePath_;
-    bool scheduleActive_ = false;
-    std::deque<PendingEntry> schedulePending_;
     Clock* timeSource_ = &SystemClock();
-    QTimer* scheduleTimer_ = nullptr;  // timer 3
-    QTimer* scheduleRetry_ = nullptr;  // the link was busy with another worker
-    ElidingLabel* scheduleStatus_ = nullptr;
-    LocalSeconds scheduleNextDue_ = 0;
-    LocalSeconds scheduleShownAt_ = 0;
-    QPointer<CRunScheduleDlg> runnerWindow_;
+    SchedulePanel* schedule_ = nullptr;  // the online schedule run, its timers and field
 };
 
 }  // namespace kov::ui

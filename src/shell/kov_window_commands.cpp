@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <optional>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -168,16 +169,13 @@ void CKovDlg::Fade(int picture) {
 }
 
 void CKovDlg::WatchStorage() {
-    auto report = [this](bool now, bool& said, const char* failed, const char* back) {
-        if (now != said) {
-            said = now;
-            ReportStatusKey(now ? failed : back);
-        }
-    };
+    std::optional<bool> saveFailing, logDropping;
     if (saver_)
-        report(saver_->Failing(), saveFailing_, "IDS_STATE_SAVE_FAILED", "IDS_STATE_SAVE_BACK");
+        saveFailing = saver_->Failing();
     if (log_)
-        report(log_->Dropping(), logDropping_, "IDS_LOG_DROPPED", "IDS_LOG_BACK");
+        logDropping = log_->Dropping();
+    for (const char* key : storageWatch_.Look(saveFailing, logDropping))
+        ReportStatusKey(key);
 }
 
 void CKovDlg::ConfigureCards() {

@@ -16,6 +16,7 @@
 #include "shell/confirm_dialogs.h"
 #include "shell/kov_window.h"
 #include "shell/operator_dialogs.h"
+#include "shell/port_panel.h"
 #include "store/card_defaults.h"
 #include "store/card_records.h"
 #include "store/language.h"
@@ -40,15 +41,14 @@ void CKovDlg::Initialise() {
     if (!ReadCardConfiguration(c.programDir / kBoardConfigFileName, c.config))
         FileMessage("IDS_CONFIGURE_FILE", c.programDir / kBoardConfigFileName, MessageIcon::kError);
 
-    ShowPortImage();
+    port_->ShowPort();
     std::vector<PortEntry> ports;
     EnumerateComPorts(c.programDir, ports);
     const LinkSettings link = settings.ReadLinkSettings();
-    configuredPort_ = link.port;
-    heartbeatSeconds_ = settings.ReadHeartbeatSeconds();
+    port_->Watch().Configure(link.port, settings.ReadHeartbeatSeconds());
     ApplyLinkSettings(c.link, ports, link);
     TogglePort();
-    lastBeat_ = c.link.GetClock().Now();  // the first heartbeat comes a period after start
+    port_->Watch().RestartHeartbeatPeriod();  // the first heartbeat a period after start
 
     if (!c.records.Load(c.config, c.programDir))
         FileMessage("IDS_CONFIGURE_FILE", c.programDir / kDefaultsFileName, MessageIcon::kError);
@@ -104,7 +104,7 @@ void CKovDlg::Shutdown() {
     closing_ = true;
     StopSchedule();
     WaitForSynchronisation();
-    WaitForHeartbeat();
+    port_->Watch().WaitForHeartbeat();
     clockTimer_->stop();
     clickTimer_->stop();
     portWatch_->stop();
