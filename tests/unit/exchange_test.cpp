@@ -8,6 +8,7 @@
 #include "link/serial_comm.h"
 #include "support/fake_clock.h"
 #include "support/fake_port.h"
+#include "support/replies.h"
 #include "support/temp_dir.h"
 
 namespace kov {
@@ -15,6 +16,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
+using test::ClockReply;
 using test::FakeClock;
 using test::FakePort;
 
@@ -53,19 +55,6 @@ protected:
         for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
             ascii += bytes[i];
         return ascii;
-    }
-
-    std::vector<std::uint8_t> ClockReply() {
-        std::vector<std::uint8_t> r(25, 0);
-        r[0] = 0xED;
-        r[1] = 0xCB;
-        r[17] = 6;
-        const std::uint8_t data[] = {26, 12, 10, 1, 2, 3};
-        unsigned sum = 6;
-        for (int i = 0; i < 6; ++i)
-            sum += r[18 + i] = data[i];
-        r[24] = static_cast<std::uint8_t>(sum);
-        return r;
     }
 
     std::vector<std::uint8_t> StatusReply() {

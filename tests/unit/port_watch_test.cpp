@@ -21,6 +21,7 @@
 #include "link/serial_comm.h"
 #include "support/fake_clock.h"
 #include "support/fake_link.h"
+#include "support/replies.h"
 #include "support/temp_dir.h"
 
 namespace kov {
@@ -28,6 +29,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using Seen = std::vector<std::string>;
+using test::ClockReply;
 
 // Records what the watch shows, says and logs, in order. Work posted from the heartbeat's
 // thread waits until the test runs it, as it waits for the window's event loop.
@@ -66,20 +68,6 @@ private:
     std::condition_variable arrived_;
     std::vector<std::function<void()>> posted_;
 };
-
-// The mother board's clock reply.
-std::vector<std::uint8_t> ClockReply() {
-    std::vector<std::uint8_t> r(25, 0);
-    r[0] = 0xED;
-    r[1] = 0xCB;
-    r[17] = 6;
-    const std::uint8_t data[] = {26, 12, 10, 1, 2, 3};
-    unsigned sum = 6;
-    for (int i = 0; i < 6; ++i)
-        sum += r[18 + i] = data[i];
-    r[24] = static_cast<std::uint8_t>(sum);
-    return r;
-}
 
 class PortWatchTest : public ::testing::Test {
 protected:

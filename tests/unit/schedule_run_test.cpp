@@ -17,12 +17,15 @@
 #include "store/language.h"
 #include "support/fake_clock.h"
 #include "support/fake_link.h"
+#include "support/schedule_entries.h"
 #include "support/temp_dir.h"
 
 namespace kov {
 namespace {
 
 using Calls = std::vector<std::string>;
+using test::Script;
+using test::Switch;
 using Frames = std::vector<std::vector<std::uint8_t>>;
 
 // Records what the run asks for, in order; a synchronisation runs until the test ends it.
@@ -71,25 +74,6 @@ public:
     bool synchronising = false;
     bool readable = true;  // project files can be read
 };
-
-ScheduleEntry Switch(int second, int card, int picture, int source) {
-    ScheduleEntry e;
-    e.hour = 8;
-    e.second = second;
-    e.method = kMethodChannelSwitch;
-    e.cardKey = card;
-    e.picture = picture;
-    e.source = source;
-    return e;
-}
-
-ScheduleEntry Script(int second, const std::filesystem::path& project) {
-    ScheduleEntry e;
-    e.hour = 8;
-    e.second = second;
-    e.scriptPath = project.string();
-    return e;
-}
 
 // The channel switch frame: card, 0x11, picture from 0, source, then the filler.
 std::vector<std::uint8_t> SwitchFrame(int card, int picture, int source) {

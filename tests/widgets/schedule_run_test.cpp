@@ -23,9 +23,12 @@
 #include "store/project_file.h"
 #include "store/settings.h"
 #include "store/text_codec.h"
+#include "support/schedule_entries.h"
 
 using kov::ScheduleEntry;
 using kov::test::PaddedFrame;
+using kov::test::Script;
+using kov::test::Switch;
 using kov::test::TestProgram;
 using kov::ui::CKovDlg;
 using kov::ui::CRunScheduleDlg;
@@ -34,25 +37,6 @@ using Frames = std::vector<std::vector<std::uint8_t>>;
 namespace {
 
 constexpr int kWaitMs = 10000;
-
-ScheduleEntry Switch(int second, int card, int picture, int source) {
-    ScheduleEntry e;
-    e.hour = 8;
-    e.second = second;
-    e.method = kov::kMethodChannelSwitch;
-    e.cardKey = card;
-    e.picture = picture;
-    e.source = source;
-    return e;
-}
-
-ScheduleEntry Script(int second, const std::filesystem::path& project) {
-    ScheduleEntry e;
-    e.hour = 8;
-    e.second = second;
-    e.scriptPath = project.string();
-    return e;
-}
 
 // The main window started on the test port, its run reading the test's clock, which
 // stands at 2026-12-10 08:00:00.
