@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "input/input_page_ids.h"
 #include "link/commands.h"
 #include "link/exchange.h"
 #include "shell/app_context.h"
@@ -39,11 +40,13 @@ CIPPageThree::CIPPageThree(AppContext& context, const CardPageFrame& owner, QWid
     auto* grid = new QGridLayout(frame);
     auto* caption = new QLabel(frame);
     SetCaptionKey(caption, "IDS_1070");
-    SetControlId(source_, 1070);
+    SetControlId(source_, ids::base_map::kSource);
     FillList(*source_, InputSourceListItems());
     grid->addWidget(caption, 0, 0);
     grid->addWidget(source_, 0, 1);
-    window_ = new WindowBoxes(context.dialogs, {1071, 1073, 1072, 1074},
+    window_ = new WindowBoxes(context.dialogs,
+                              {ids::base_map::kHLocation, ids::base_map::kHWidth,
+                               ids::base_map::kVLocation, ids::base_map::kVHeight},
                               {"IDS_1071", "IDS_1073", "IDS_1072", "IDS_1074"}, *grid, 1, frame);
     connect(source_, &QComboBox::currentIndexChanged, this, &CIPPageThree::OnSourceChosen);
     connect(window_, &WindowBoxes::applied, this, &CIPPageThree::OnWindowApplied);

@@ -6,6 +6,7 @@
 #include <QTabWidget>
 
 #include "input/base_map_page.h"
+#include "input/input_page_ids.h"
 #include "input/input_picture_page.h"
 #include "input/picture_word_page.h"
 #include "link/commands.h"
@@ -29,8 +30,8 @@ namespace {
 
 using In = InputCardRecord;
 
-constexpr int kCardNumberBox = 1056;
-constexpr int kSubPageTabs = 1062;
+namespace page_ids = ids::input_page;
+
 constexpr int kInputIdOffset = 128;
 constexpr const char* kSubPageTitleKeys[] = {"IDS_TABLE_PICADJUST", "IDS_TABLE_PICWORD",
                                              "IDS_TABLE_BASEMAP"};
@@ -40,20 +41,22 @@ constexpr WindowMembers<In> kCaptureWindow = {&In::inputHLocation, &In::inputHWi
 }  // namespace
 
 CInPutPage::CInPutPage(AppContext& context, QWidget* parent)
-    : CardPageFrame(kCardNumberBox, kSubPageTabs, kInputIdOffset, parent),
+    : CardPageFrame(page_ids::kCardNumber, page_ids::kSubPageTabs, kInputIdOffset, parent),
       context_(context),
-      source_(AddList(*fields_, 0, 1057, "IDS_1070", this)),
-      resolution_(AddList(*fields_, 1, 1055, "IDS_1055", this)),
-      transparency_(AddList(*fields_, 2, 1090, "IDS_1090", this)),
-      reset_(AddButton(*buttons_, 1086, this)),
-      autoAdjust_(AddButton(*buttons_, 1026, this)) {
+      source_(AddList(*fields_, 0, page_ids::kSource, "IDS_1070", this)),
+      resolution_(AddList(*fields_, 1, page_ids::kResolution, "IDS_1055", this)),
+      transparency_(AddList(*fields_, 2, page_ids::kTransparency, "IDS_1090", this)),
+      reset_(AddButton(*buttons_, page_ids::kResetCard, this)),
+      autoAdjust_(AddButton(*buttons_, page_ids::kAutoAdjust, this)) {
     setObjectName("CInPutPage");
     FillList(*source_, InputSourceListItems());
     FillList(*resolution_, ResolutionListItems());
     FillList(*transparency_, TransparencyListItems());
     resolution_->setEnabled(false);
-    window_ = new WindowBoxes(context.dialogs, {1059, 1060, 1061, 1025},
-                              {"IDS_1071", "IDS_1073", "IDS_1072", "IDS_1025"}, *fields_, 3, this);
+    window_ = new WindowBoxes(
+        context.dialogs,
+        {page_ids::kHLocation, page_ids::kHWidth, page_ids::kVLocation, page_ids::kVHeight},
+        {"IDS_1071", "IDS_1073", "IDS_1072", "IDS_1025"}, *fields_, 3, this);
     picture_ = new CIPPageOne(context, *this, tabs_);
     word_ = new CIPPageTwo(context, *this, tabs_);
     baseMap_ = new CIPPageThree(context, *this, tabs_);

@@ -1,17 +1,22 @@
 #include "input/input_picture_page.h"
+#include "input/input_page_ids.h"
 
 namespace kov::ui {
 namespace {
 
+namespace picture_ids = ids::input_picture;
+
 const PictureControlIds kInputPictureIds = {
-    {1091, 1092, 1093, 1094},
-    {1063, 1064, 1065, 1066},
+    {picture_ids::kBrightnessSlider, picture_ids::kContrastSlider, picture_ids::kSaturationSlider,
+     picture_ids::kDefinitionSlider},
+    {picture_ids::kBrightnessBox, picture_ids::kContrastBox, picture_ids::kSaturationBox,
+     picture_ids::kDefinitionBox},
     {"IDS_1091", "IDS_1092", "IDS_1093", "IDS_1094"},
-    1067,
+    picture_ids::kColourTemperature,
     "IDS_1067",
     0,
     nullptr,
-    1068,
+    picture_ids::kPictureReset,
 };
 
 }  // namespace

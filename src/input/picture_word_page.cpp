@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include "input/input_page_ids.h"
 #include "link/commands.h"
 #include "link/exchange.h"
 #include "shell/app_context.h"
@@ -21,6 +22,7 @@ namespace kov::ui {
 namespace {
 
 using In = InputCardRecord;
+namespace word_ids = ids::picture_word;
 
 struct FlagGroup {
     const char* captionKey;
@@ -30,10 +32,12 @@ struct FlagGroup {
 };
 
 constexpr std::array<FlagGroup, 4> kFlagGroups = {{
-    {"IDS_LABEL_PICWORD_STATE", 1075, 1076, &In::picWordOnoff},
-    {"IDS_LABEL_PICWORD_MODE", 1218, 1219, &In::picWordMode},
-    {"IDS_LABEL_PICWORD_COMPARE", 1079, 1080, &In::picWordAboveOn},
-    {"IDS_LABEL_PICWORD_CONDITION", 1081, 1082, &In::picWordAndOr},
+    {"IDS_LABEL_PICWORD_STATE", word_ids::kStateOff, word_ids::kStateOn, &In::picWordOnoff},
+    {"IDS_LABEL_PICWORD_MODE", word_ids::kMode1, word_ids::kMode2, &In::picWordMode},
+    {"IDS_LABEL_PICWORD_COMPARE", word_ids::kCompareBelow, word_ids::kCompareAbove,
+     &In::picWordAboveOn},
+    {"IDS_LABEL_PICWORD_CONDITION", word_ids::kConditionAnd, word_ids::kConditionOr,
+     &In::picWordAndOr},
 }};
 
 struct ColourControl {
@@ -44,9 +48,9 @@ struct ColourControl {
 };
 
 constexpr std::array<ColourControl, 3> kColourControls = {{
-    {"IDS_1095", 1095, 1083, &In::picWordRed},
-    {"IDS_1096", 1096, 1084, &In::picWordGreen},
-    {"IDS_1097", 1097, 1085, &In::picWordBlue},
+    {"IDS_1095", word_ids::kRedSlider, word_ids::kRedBox, &In::picWordRed},
+    {"IDS_1096", word_ids::kGreenSlider, word_ids::kGreenBox, &In::picWordGreen},
+    {"IDS_1097", word_ids::kBlueSlider, word_ids::kBlueBox, &In::picWordBlue},
 }};
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "link/commands.h"
 #include "link/exchange.h"
+#include "output/output_page_ids.h"
 #include "shell/app_context.h"
 #include "shell/window_messages.h"
 #include "store/auto_reset_event.h"
@@ -21,6 +22,8 @@
 
 namespace kov::ui {
 namespace {
+
+namespace double_ids = ids::double_picture;
 
 using Out = OutputCardRecord;
 constexpr WindowMembers<Out> kPicture2Window = {&Out::doublePicHLocation, &Out::doublePicHWidth,
@@ -48,20 +51,26 @@ COPPageThree::COPPageThree(AppContext& context, const CardPageFrame& owner, QWid
     // The tab holds more rows than a small window has room for: the card page lets them
     // scroll within the tab.
     auto* grid = new QGridLayout(this);
-    picture2On_ = AddCheckBox(*grid, 0, 1043, this);
-    source_ = AddList(*grid, 1, 1044, "IDS_1070", this);
-    window_ = new WindowBoxes(context.dialogs, {1045, 1046, 1225, 1226},
+    picture2On_ = AddCheckBox(*grid, 0, double_ids::kDoublePictureOn, this);
+    source_ = AddList(*grid, 1, double_ids::kSource, "IDS_1070", this);
+    window_ = new WindowBoxes(context.dialogs,
+                              {double_ids::kPictureHLocation, double_ids::kPictureHWidth,
+                               double_ids::kPictureVLocation, double_ids::kPictureVHeight},
                               {"IDS_1045", "IDS_1046", "IDS_1225", "IDS_1226"}, *grid, 2, this);
-    transparency_ = AddList(*grid, 6, 1047, "IDS_1047", this);
+    transparency_ = AddList(*grid, 6, double_ids::kTransparency, "IDS_1047", this);
 
     auto* group = new QGroupBox(this);
-    SetControlId(group, 1176);
+    SetControlId(group, double_ids::kSpliceGroup);
     grid->addWidget(group, 7, 0, 1, 2);
     auto* splice = new QGridLayout(group);
-    spliceOn_ = AddCheckBox(*splice, 0, 1048, this);
-    totalH_ = AddDigitsBox(context.dialogs, *splice, 1, 1227, "IDS_1227", this);
-    totalV_ = AddDigitsBox(context.dialogs, *splice, 2, 1228, "IDS_1228", this);
-    splice_ = new WindowBoxes(context.dialogs, {1229, 1230, 1025, 1231},
+    spliceOn_ = AddCheckBox(*splice, 0, double_ids::kSpliceOn, this);
+    totalH_ =
+        AddDigitsBox(context.dialogs, *splice, 1, double_ids::kSpliceTotalH, "IDS_1227", this);
+    totalV_ =
+        AddDigitsBox(context.dialogs, *splice, 2, double_ids::kSpliceTotalV, "IDS_1228", this);
+    splice_ = new WindowBoxes(context.dialogs,
+                              {double_ids::kSpliceHLocation, double_ids::kSpliceHWidth,
+                               double_ids::kSpliceVLocation, double_ids::kSpliceVHeight},
                               {"IDS_1229", "IDS_1230", "IDS_1023", "IDS_1231"}, *splice, 3, this);
     grid->setRowStretch(8, 1);
 

@@ -9,6 +9,7 @@
 #include "link/commands.h"
 #include "link/exchange.h"
 #include "output/double_picture_page.h"
+#include "output/output_page_ids.h"
 #include "output/output_picture_page.h"
 #include "output/output_window_page.h"
 #include "shell/app_context.h"
@@ -32,8 +33,8 @@ namespace {
 
 using Out = OutputCardRecord;
 
-constexpr int kCardNumberBox = 1015;
-constexpr int kSubPageTabs = 1031;
+namespace page_ids = ids::output_page;
+
 constexpr const char* kSubPageTitleKeys[] = {"IDS_TABLE_OUTPUTSET", "IDS_TABLE_PICADJUST",
                                              "IDS_TABLE_DOUBLEPIC"};
 constexpr WindowMembers<Out> kSplice = {&Out::spliceHLocation, &Out::spliceHWidth,
@@ -50,19 +51,23 @@ QGridLayout* AddGroup(QGridLayout& grid, int row, int id, QWidget* parent) {
 }  // namespace
 
 CPageDlg::CPageDlg(AppContext& context, QWidget* parent)
-    : CardPageFrame(kCardNumberBox, kSubPageTabs, 0, parent), context_(context) {
+    : CardPageFrame(page_ids::kCardNumber, page_ids::kSubPageTabs, 0, parent), context_(context) {
     setObjectName("CPageDlg");
-    QGridLayout* screen = AddGroup(*fields_, 0, 1132, this);
-    screenWidth_ = AddDigitsBox(context.dialogs, *screen, 0, 1220, "IDS_1220", this);
-    screenHeight_ = AddDigitsBox(context.dialogs, *screen, 1, 1020, "IDS_1020", this);
-    source_ = AddList(*fields_, 1, 1030, "IDS_1070", this);
-    QGridLayout* resolution = AddGroup(*fields_, 2, 1133, this);
-    resolution_ = AddList(*resolution, 0, 1028, "IDS_1055", this);
-    QGridLayout* splice = AddGroup(*fields_, 3, 1134, this);
-    splice_ = new WindowBoxes(context.dialogs, {1221, 1022, 1023, 1222},
+    QGridLayout* screen = AddGroup(*fields_, 0, page_ids::kWholeScreenGroup, this);
+    screenWidth_ =
+        AddDigitsBox(context.dialogs, *screen, 0, page_ids::kWholeScreenH, "IDS_1220", this);
+    screenHeight_ =
+        AddDigitsBox(context.dialogs, *screen, 1, page_ids::kWholeScreenV, "IDS_1020", this);
+    source_ = AddList(*fields_, 1, page_ids::kSource, "IDS_1070", this);
+    QGridLayout* resolution = AddGroup(*fields_, 2, page_ids::kResolutionGroup, this);
+    resolution_ = AddList(*resolution, 0, page_ids::kResolution, "IDS_1055", this);
+    QGridLayout* splice = AddGroup(*fields_, 3, page_ids::kSpliceGroup, this);
+    splice_ = new WindowBoxes(context.dialogs,
+                              {page_ids::kSpliceHLocation, page_ids::kSpliceHWidth,
+                               page_ids::kSpliceVLocation, page_ids::kSpliceVHeight},
                               {"IDS_1221", "IDS_1022", "IDS_1023", "IDS_1222"}, *splice, 0, this);
-    reset_ = AddButton(*buttons_, 1087, this);
-    autoAdjust_ = AddButton(*buttons_, 1088, this);
+    reset_ = AddButton(*buttons_, page_ids::kResetCard, this);
+    autoAdjust_ = AddButton(*buttons_, page_ids::kAutoAdjust, this);
 
     window_ = new COPPageOne(context, *this, tabs_);
     picture_ = new COPPageTwo(context, *this, tabs_);

@@ -1,17 +1,22 @@
 #include "output/output_picture_page.h"
+#include "output/output_page_ids.h"
 
 namespace kov::ui {
 namespace {
 
+namespace picture_ids = ids::output_picture;
+
 const PictureControlIds kOutputPictureIds = {
-    {1037, 1038, 1039, 1040},
-    {1041, 1020, 1021, 1022},
+    {picture_ids::kBrightnessSlider, picture_ids::kContrastSlider, picture_ids::kSaturationSlider,
+     picture_ids::kDefinitionSlider},
+    {picture_ids::kBrightnessBox, picture_ids::kContrastBox, picture_ids::kSaturationBox,
+     picture_ids::kDefinitionBox},
     {"IDS_1037", "IDS_1038", "IDS_1039", "IDS_1040"},
-    1042,
+    picture_ids::kColourTemperature,
     "IDS_1042",
-    1043,
+    picture_ids::kGamma,
     "IDS_LABEL_GAMMA",
-    1069,
+    picture_ids::kPictureReset,
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 
 #include "link/commands.h"
+#include "output/output_page_ids.h"
 #include "shell/app_context.h"
 #include "shell/window_messages.h"
 #include "store/auto_reset_event.h"
@@ -23,7 +24,9 @@ COPPageOne::COPPageOne(AppContext& context, const CardPageFrame& owner, QWidget*
     : EditorPage(parent), context_(context), owner_(owner) {
     setObjectName("COPPageOne");
     auto* grid = new QGridLayout(this);
-    window_ = new WindowBoxes(context.dialogs, {1223, 1224, 1035, 1036},
+    window_ = new WindowBoxes(context.dialogs,
+                              {ids::output_window::kHLocation, ids::output_window::kHWidth,
+                               ids::output_window::kVLocation, ids::output_window::kVHeight},
                               {"IDS_1223", "IDS_1224", "IDS_1035", "IDS_1036"}, *grid, 0, this);
     grid->setRowStretch(4, 1);
     connect(window_, &WindowBoxes::applied, this, &COPPageOne::OnWindowApplied);

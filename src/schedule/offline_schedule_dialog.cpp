@@ -19,6 +19,7 @@
 
 #include "link/serial_comm.h"
 #include "schedule/offline_task_rows.h"
+#include "schedule/schedule_ids.h"
 #include "shell/app_context.h"
 #include "shell/operator_dialogs.h"
 #include "store/card_inventory.h"
@@ -33,11 +34,11 @@ namespace kov::ui {
 namespace {
 
 constexpr int kDialogId = 160;
-constexpr int kList = 1016;
-constexpr int kReadButton = 1212;
-constexpr int kCycleButtons[] = {1102, 1103, 1104, 1105};  // daily, once, weekly, invalid
+namespace offline_ids = ids::offline_schedule;
+
+constexpr int kCycleButtons[] = {offline_ids::kDaily, offline_ids::kOnce, offline_ids::kWeekly,
+                                 offline_ids::kInvalid};
 constexpr int kCycleOfButton[] = {kCycleDaily, kCycleOnce, kCycleWeekly, kCycleInvalid};
-constexpr int kFirstWeekdayBox = 1115;  // Monday; Sunday is 1121
 constexpr const char* kColumnKeys[] = {"IDS_SCHEDULE_ID", "IDS_SCHEDULE_CYCLE",
                                        "IDS_SCHEDULE_PERIOD", "IDS_SCHEDULE_TIME",
                                        "IDS_SCHEDULE_MODELID"};
@@ -69,7 +70,7 @@ COffLineScheduleDLg::~COffLineScheduleDLg() {
 }
 
 void COffLineScheduleDLg::BuildLayout() {
-    list_ = WithId(new QTreeWidget(this), kList);
+    list_ = WithId(new QTreeWidget(this), offline_ids::kTaskList);
     list_->setColumnCount(kOfflineColumnCount);
     list_->setRootIsDecorated(false);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -85,7 +86,7 @@ void COffLineScheduleDLg::BuildLayout() {
         form->addWidget(label, row, 0);
         form->addWidget(control, row++, 1, 1, 3);
     };
-    number_ = WithId(new QLineEdit(this), 1019);
+    number_ = WithId(new QLineEdit(this), offline_ids::kNumber);
     number_->setReadOnly(true);
     caption("IDS_SCHEDULE_ID", number_);
 
@@ -96,10 +97,10 @@ void COffLineScheduleDLg::BuildLayout() {
         form->addWidget(button, row + static_cast<int>(i) / 2, static_cast<int>(i) % 2 * 2, 1, 2);
     }
     row += 2;
-    time_ = WithId(new QTimeEdit(QTime::currentTime(), this), 1113);
+    time_ = WithId(new QTimeEdit(QTime::currentTime(), this), offline_ids::kTime);
     time_->setDisplayFormat("HH:mm:ss");
     caption("IDS_1113", time_);
-    date_ = WithId(new QDateEdit(QDate::currentDate(), this), 1114);
+    date_ = WithId(new QDateEdit(QDate::currentDate(), this), offline_ids::kDate);
     date_->setDisplayFormat("yyyy-MM-dd");
     // The task frame carries the year in seven bits from 2000.
     date_->setDateRange(QDate(kMinTaskYear, 1, 1), QDate(kMaxTaskYear, 12, 31));
@@ -107,26 +108,26 @@ void COffLineScheduleDLg::BuildLayout() {
     SelectPartOnClick(*date_);
     caption("IDS_1114", date_);
     for (int d = 0; d < 7; ++d) {
-        auto* box = WithId(new QCheckBox(this), kFirstWeekdayBox + d);
+        auto* box = WithId(new QCheckBox(this), offline_ids::kWeekdays[d]);
         form->addWidget(box, row + d / 4, d % 4);
         weekdays_.push_back(box);
     }
     row += 2;
-    template_ = new DigitsBox(context_.dialogs, 1021, this);
+    template_ = new DigitsBox(context_.dialogs, offline_ids::kTemplateNumber, this);
     caption("IDS_SCHEDULE_MODELID", template_);
 
     const auto button = [this](int id) { return WithId(new QPushButton(this), id); };
-    modify_ = button(1209);
-    download_ = button(1210);
-    read_ = button(kReadButton);
-    setTime_ = button(1027);
-    readTime_ = button(1214);
-    exit_ = button(1211);
+    modify_ = button(offline_ids::kModify);
+    download_ = button(offline_ids::kDownload);
+    read_ = button(offline_ids::kRead);
+    setTime_ = button(offline_ids::kSetDeviceTime);
+    readTime_ = button(offline_ids::kReadDeviceTime);
+    exit_ = button(offline_ids::kExit);
     auto* taskButtons = new QHBoxLayout();
     for (QPushButton* b : {modify_, download_, read_})
         taskButtons->addWidget(b);
     form->addLayout(taskButtons, row++, 0, 1, 4);
-    deviceTime_ = WithId(new QLineEdit(this), 1020);
+    deviceTime_ = WithId(new QLineEdit(this), offline_ids::kDeviceTime);
     deviceTime_->setReadOnly(true);
     caption("IDS_LABEL_DEVICE_TIME", deviceTime_);
     timeOffset_ = new QLabel(this);
@@ -189,7 +190,7 @@ void COffLineScheduleDLg::SetBusy(bool busy, bool reading) {
     // While a read runs its button is the way to cancel it.
     read_->setEnabled(!busy || reading);
     read_->setText(ToQString(reading_ ? context_.language.Named("IDS_OFFLINE_CANCEL")
-                                      : context_.language.ControlCaption(kReadButton)));
+                                      : context_.language.ControlCaption(offline_ids::kRead)));
     if (!busy)
         ApplyCycleEnabling();
 }

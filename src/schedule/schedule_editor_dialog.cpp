@@ -19,6 +19,7 @@
 #include <filesystem>
 
 #include "schedule/schedule_file.h"
+#include "schedule/schedule_ids.h"
 #include "schedule/schedule_list.h"
 #include "schedule/schedule_list_widget.h"
 #include "shell/app_context.h"
@@ -35,8 +36,7 @@ namespace kov::ui {
 namespace {
 
 constexpr int kDialogId = 159;
-constexpr int kList = 1107;
-constexpr int kWeekdayIds[7] = {1109, 1049, 1050, 1051, 1052, 1053, 1054};  // Monday first
+namespace editor_ids = ids::schedule_editor;
 
 int SelectedData(const QComboBox& list, int none) {
     return list.currentIndex() < 0 ? none : list.currentData().toInt();
@@ -70,32 +70,32 @@ void CCUSTOMSCHEDULEDLG::BuildLayout() {
         label->setBuddy(buddy);
         return label;
     };
-    auto* newButton = button(1111);
-    auto* openButton = button(1112);
-    auto* saveButton = button(1213);
-    auto* closeButton = button(1190);
-    fileName_ = WithId(new QLineEdit(this), 1021);
+    auto* newButton = button(editor_ids::kNew);
+    auto* openButton = button(editor_ids::kOpen);
+    auto* saveButton = button(editor_ids::kSave);
+    auto* closeButton = button(editor_ids::kClose);
+    fileName_ = WithId(new QLineEdit(this), editor_ids::kFileName);
     fileName_->setReadOnly(true);
 
-    time_ = WithId(new QTimeEdit(QTime::currentTime(), this), 1108);
+    time_ = WithId(new QTimeEdit(QTime::currentTime(), this), editor_ids::kTime);
     time_->setDisplayFormat("HH:mm:ss");
-    daily_ = WithId(new QRadioButton(this), 1102);
-    once_ = WithId(new QRadioButton(this), 1103);
-    weekly_ = WithId(new QRadioButton(this), 1104);
-    date_ = WithId(new QDateEdit(QDate::currentDate(), this), 1101);
+    daily_ = WithId(new QRadioButton(this), editor_ids::kDaily);
+    once_ = WithId(new QRadioButton(this), editor_ids::kOnce);
+    weekly_ = WithId(new QRadioButton(this), editor_ids::kWeekly);
+    date_ = WithId(new QDateEdit(QDate::currentDate(), this), editor_ids::kDate);
     date_->setDisplayFormat("yyyy-MM-dd");
     SelectPartOnClick(*time_);
     SelectPartOnClick(*date_);
     for (std::size_t d = 0; d < days_.size(); ++d)
-        days_[d] = WithId(new QCheckBox(this), kWeekdayIds[d]);
-    script_ = WithId(new QRadioButton(this), 1077);
-    channel_ = WithId(new QRadioButton(this), 1078);
-    scriptPath_ = WithId(new QLineEdit(this), 1015);
-    browse_ = button(1028);
-    cards_ = WithId(new QComboBox(this), 1105);
-    pictures_ = WithId(new QComboBox(this), 1106);
-    sources_ = WithId(new QComboBox(this), 1110);
-    list_ = MakeScheduleList(this, kList, kEditorColumnWidths);
+        days_[d] = WithId(new QCheckBox(this), editor_ids::kWeekdays[d]);
+    script_ = WithId(new QRadioButton(this), editor_ids::kRunScript);
+    channel_ = WithId(new QRadioButton(this), editor_ids::kChannelSwitch);
+    scriptPath_ = WithId(new QLineEdit(this), editor_ids::kScriptPath);
+    browse_ = button(editor_ids::kBrowse);
+    cards_ = WithId(new QComboBox(this), editor_ids::kCardList);
+    pictures_ = WithId(new QComboBox(this), editor_ids::kPictureList);
+    sources_ = WithId(new QComboBox(this), editor_ids::kSourceList);
+    list_ = MakeScheduleList(this, editor_ids::kScheduleList, kEditorColumnWidths);
     auto* cycles = new QButtonGroup(this);
     for (QRadioButton* b : {daily_, once_, weekly_})
         cycles->addButton(b);
@@ -135,12 +135,12 @@ void CCUSTOMSCHEDULEDLG::BuildLayout() {
     form->addLayout(channelRow, 4, 1, 1, 5);
 
     auto* edits = new QHBoxLayout;
-    QPushButton* appendButton = button(1029);
-    QPushButton* insertButton = button(1030);
-    QPushButton* deleteButton = button(1031);
-    QPushButton* deleteAllButton = button(1032);
-    QPushButton* upButton = button(1033);
-    QPushButton* downButton = button(1034);
+    QPushButton* appendButton = button(editor_ids::kAppend);
+    QPushButton* insertButton = button(editor_ids::kInsert);
+    QPushButton* deleteButton = button(editor_ids::kDelete);
+    QPushButton* deleteAllButton = button(editor_ids::kDeleteAll);
+    QPushButton* upButton = button(editor_ids::kMoveUp);
+    QPushButton* downButton = button(editor_ids::kMoveDown);
     for (QPushButton* b :
          {appendButton, insertButton, deleteButton, deleteAllButton, upButton, downButton})
         edits->addWidget(b);

@@ -12,6 +12,7 @@
 
 #include "schedule/schedule_event.h"
 #include "schedule/schedule_file.h"
+#include "schedule/schedule_ids.h"
 #include "schedule/schedule_list.h"
 #include "schedule/schedule_list_widget.h"
 #include "shell/app_context.h"
@@ -52,13 +53,13 @@ void CRunScheduleDlg::BuildLayout() {
         b->setAutoDefault(false);  // Enter presses no button
         return b;
     };
-    pathBox_ = WithId(new QLineEdit(this), 1019);
+    pathBox_ = WithId(new QLineEdit(this), ids::schedule_runner::kSchedulePath);
     pathBox_->setReadOnly(true);
-    browse_ = button(1215);
-    startStop_ = button(1217);
-    close_ = button(1216);
-    list_ = MakeScheduleList(this, 1016, kRunnerColumnWidths);
-    clock_ = WithId(new QLineEdit(this), 1015);
+    browse_ = button(ids::schedule_runner::kBrowse);
+    startStop_ = button(ids::schedule_runner::kStartStop);
+    close_ = button(ids::schedule_runner::kClose);
+    list_ = MakeScheduleList(this, ids::schedule_runner::kScheduleList, kRunnerColumnWidths);
+    clock_ = WithId(new QLineEdit(this), ids::schedule_runner::kClock);
     clock_->setReadOnly(true);
     clock_->setMinimumWidth(clock_->fontMetrics().horizontalAdvance("2026/12/31 23:59:59") + 16);
 

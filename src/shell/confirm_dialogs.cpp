@@ -12,6 +12,7 @@
 #include "link/exchange.h"
 #include "platform/version.h"
 #include "shell/app_context.h"
+#include "shell/confirm_dialog_ids.h"
 #include "shell/operator_dialogs.h"
 #include "widgets/relabel.h"
 
@@ -20,41 +21,41 @@ namespace {
 
 constexpr ConfirmTemplate kAutoAdjust = {
     .dialogId = 134,
-    .textId = 1203,
-    .okId = 1204,
-    .cancelId = 1205,
+    .textId = ids::auto_adjust_confirm::kText,
+    .okId = ids::auto_adjust_confirm::kOk,
+    .cancelId = ids::auto_adjust_confirm::kCancel,
     .title = "自动调整",
     .text = "将进行自动调整，请确认!",
 };
 constexpr ConfirmTemplate kCardReset = {
     .dialogId = 158,
-    .textId = 1200,
-    .okId = 1201,
-    .cancelId = 1202,
+    .textId = ids::card_reset_confirm::kText,
+    .okId = ids::card_reset_confirm::kOk,
+    .cancelId = ids::card_reset_confirm::kCancel,
     .title = "板卡复位",
     .text = "板卡复位,请确认！",
 };
 constexpr ConfirmTemplate kFactoryReset = {
     .dialogId = 135,
-    .textId = 1191,
-    .okId = 1192,
-    .cancelId = 1193,
+    .textId = ids::factory_reset_confirm::kText,
+    .okId = ids::factory_reset_confirm::kOk,
+    .cancelId = ids::factory_reset_confirm::kCancel,
     .title = "恢复出厂设置",
     .text = "恢复出厂设置，请确认！",
 };
 constexpr ConfirmTemplate kInternalBus = {
     .dialogId = 157,
-    .textId = 1197,
-    .okId = 1198,
-    .cancelId = 1199,
+    .textId = ids::internal_bus_confirm::kText,
+    .okId = ids::internal_bus_confirm::kOk,
+    .cancelId = ids::internal_bus_confirm::kCancel,
     .title = "内部通道复位",
     .text = "内部通道复位，请确认！",
 };
 constexpr ConfirmTemplate kExit = {
     .dialogId = 155,
-    .textId = 1194,
-    .okId = 1195,
-    .cancelId = 1196,
+    .textId = ids::exit_confirm::kText,
+    .okId = ids::exit_confirm::kOk,
+    .cancelId = ids::exit_confirm::kCancel,
     .title = "退出系统",
     .text = "系统将退出,请确认！",
 };

@@ -31,6 +31,7 @@
 #include "output/output_page.h"
 #include "platform/port_list.h"
 #include "schedule/local_time.h"
+#include "shell/main_window_ids.h"
 #include "shell/operator_dialogs.h"
 #include "shell/port_panel.h"
 #include "shell/qt_translations.h"
@@ -46,15 +47,7 @@
 namespace kov::ui {
 namespace {
 
-// Control ids of the main window.
-constexpr int kResolutionGroup = 1122;
-constexpr int kResolutionList = 1004;
-constexpr int kFadeTime = 1015;
-constexpr int kSecondsLabel = 1233;
-constexpr int kOutputLabel = 1256;
-constexpr int kTabArea = 1017;
-constexpr int kCardTree = 1026;
-constexpr int kClockBox = 1232;
+namespace main_ids = ids::main_window;
 
 constexpr int kTreeIconSize = 32;
 // The least height of the card page's area; the page scrolls within it.
@@ -122,9 +115,9 @@ void CKovDlg::BuildControls() {
     top->setSpacing(4);
 
     auto* group = new QGroupBox(central);
-    SetControlId(group, kResolutionGroup);
+    SetControlId(group, main_ids::kResolutionGroup);
     resolutions_ = new QComboBox(group);
-    SetControlId(resolutions_, kResolutionList);
+    SetControlId(resolutions_, main_ids::kResolutionList);
     for (const ListItem& item : ResolutionListItems()) {
         resolutions_->addItem(ToQString(item.label), item.data);
     }
@@ -133,38 +126,39 @@ void CKovDlg::BuildControls() {
     (new QHBoxLayout(group))->addWidget(resolutions_);
     top->addWidget(group);
 
-    connect(AddButton(1006, QStyle::SP_DialogSaveButton), &QPushButton::clicked, this,
-            &CKovDlg::SaveProject);
-    connect(AddButton(1007, QStyle::SP_DialogOpenButton), &QPushButton::clicked, this,
-            [this] { OpenProject(false); });
-    connect(AddButton(1008, QStyle::SP_BrowserReload), &QPushButton::clicked, this,
+    connect(AddButton(main_ids::kSaveProject, QStyle::SP_DialogSaveButton), &QPushButton::clicked,
+            this, &CKovDlg::SaveProject);
+    connect(AddButton(main_ids::kOpenProject, QStyle::SP_DialogOpenButton), &QPushButton::clicked,
+            this, [this] { OpenProject(false); });
+    connect(AddButton(main_ids::kAutoAdjust, QStyle::SP_BrowserReload), &QPushButton::clicked, this,
             &CKovDlg::AutoAdjust);
-    connect(AddButton(1009, QStyle::SP_DialogResetButton), &QPushButton::clicked, this,
-            &CKovDlg::FactoryReset);
-    connect(AddButton(1010, QStyle::SP_ComputerIcon), &QPushButton::clicked, this,
-            &CKovDlg::CommunicationSettings);
-    connect(AddButton(1011, QStyle::SP_DriveNetIcon), &QPushButton::clicked, this,
+    connect(AddButton(main_ids::kFactoryReset, QStyle::SP_DialogResetButton), &QPushButton::clicked,
+            this, &CKovDlg::FactoryReset);
+    connect(AddButton(main_ids::kCommSettings, QStyle::SP_ComputerIcon), &QPushButton::clicked,
+            this, &CKovDlg::CommunicationSettings);
+    connect(AddButton(main_ids::kPortToggle, QStyle::SP_DriveNetIcon), &QPushButton::clicked, this,
             &CKovDlg::TogglePort);
-    for (int id : {1006, 1007, 1008, 1009, 1010, 1011})
+    for (int id : {main_ids::kSaveProject, main_ids::kOpenProject, main_ids::kAutoAdjust,
+                   main_ids::kFactoryReset, main_ids::kCommSettings, main_ids::kPortToggle})
         top->addWidget(buttons_[id]);
 
     auto* outputLabel = new QLabel(central);
-    SetControlId(outputLabel, kOutputLabel);
+    SetControlId(outputLabel, main_ids::kOutputLabel);
     top->addWidget(outputLabel);
-    connect(AddButton(1013, QStyle::SP_MediaPlay), &QPushButton::clicked, this,
+    connect(AddButton(main_ids::kFadePicture1, QStyle::SP_MediaPlay), &QPushButton::clicked, this,
             [this] { Fade(0); });
-    connect(AddButton(1014, QStyle::SP_MediaSeekForward), &QPushButton::clicked, this,
-            [this] { Fade(1); });
-    top->addWidget(buttons_[1013]);
-    top->addWidget(buttons_[1014]);
+    connect(AddButton(main_ids::kFadePicture2, QStyle::SP_MediaSeekForward), &QPushButton::clicked,
+            this, [this] { Fade(1); });
+    top->addWidget(buttons_[main_ids::kFadePicture1]);
+    top->addWidget(buttons_[main_ids::kFadePicture2]);
     fadeTime_ = new QLineEdit(central);
-    SetControlId(fadeTime_, kFadeTime);
+    SetControlId(fadeTime_, main_ids::kFadeTime);
     fadeTime_->setValidator(new QIntValidator(0, 99, fadeTime_));
     fadeTime_->setMaximumWidth(40);
     connect(fadeTime_, &QLineEdit::textEdited, this, &CKovDlg::OnFadeEdited);
     top->addWidget(fadeTime_);
     auto* seconds = new QLabel(central);
-    SetControlId(seconds, kSecondsLabel);
+    SetControlId(seconds, main_ids::kSecondsLabel);
     top->addWidget(seconds);
     top->addStretch(1);
     // The clock sits at the right end of the status bar, where it takes no room from the
@@ -174,7 +168,7 @@ void CKovDlg::BuildControls() {
     clock_->setFrame(false);
     clock_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     clock_->setFixedWidth(clock_->fontMetrics().horizontalAdvance("2026/12/31 23:59:59") + 24);
-    SetControlId(clock_, kClockBox);
+    SetControlId(clock_, main_ids::kClock);
     // The outcome takes the room the other fields leave; the port field is as wide as its
     // text up to a limit. Each field cuts its own text, never another's.
     outcome_ = new ElidingLabel(this);
@@ -184,7 +178,7 @@ void CKovDlg::BuildControls() {
     portLine_->setObjectName("PortLine");
     portLine_->setMaximumWidth(portLine_->fontMetrics().averageCharWidth() * 50);
     port_ =
-        new PortPanel(context_, *this, *buttons_.at(1011), *portLine_,
+        new PortPanel(context_, *this, *buttons_.at(main_ids::kPortToggle), *portLine_,
                       {[this](StatusText text) {
                            if (text)
                                ReportOutcome(std::move(text));
@@ -198,7 +192,7 @@ void CKovDlg::BuildControls() {
     statusBar()->addPermanentWidget(clock_);
 
     tree_ = new QTreeWidget(central);
-    SetControlId(tree_, kCardTree);
+    SetControlId(tree_, main_ids::kCardTree);
     tree_->setHeaderHidden(true);
     tree_->setIconSize(QSize(kTreeIconSize, kTreeIconSize));
     tree_->setMinimumWidth(170);
@@ -207,7 +201,7 @@ void CKovDlg::BuildControls() {
     connect(tree_, &QTreeWidget::itemDoubleClicked, this, &CKovDlg::OnTreeDoubleClicked);
 
     tabs_ = new QTabWidget(central);
-    SetControlId(tabs_, kTabArea);
+    SetControlId(tabs_, main_ids::kTabArea);
     inputField_ = new CInPutFieldDlg(context_, this, tabs_);
     outputField_ = new COutPutFieldDLg(context_, this, tabs_);
     tabs_->addTab(inputField_, QString());
@@ -325,7 +319,7 @@ void CKovDlg::ApplyTexts() {
     outputPage_->ApplyTexts();
     tabs_->setTabText(0, ToQString(language.Named("IDS_TABLE_INPUT")));
     tabs_->setTabText(1, ToQString(language.Named("IDS_TABLE_OUTPUT")));
-    buttons_.at(1011)->setToolTip(ToQString(language.Named("IDS_BNT_COM")));
+    buttons_.at(main_ids::kPortToggle)->setToolTip(ToQString(language.Named("IDS_BNT_COM")));
     setWindowTitle(ToQString(language.DialogTitle(102)).isEmpty()
                        ? QStringLiteral("KOV-Q730")
                        : ToQString(language.DialogTitle(102)));

@@ -15,6 +15,7 @@
 #include "link/serial_comm.h"
 #include "shell/app_context.h"
 #include "shell/operator_dialogs.h"
+#include "store/card_config_ids.h"
 #include "store/file_io.h"
 #include "store/language.h"
 #include "store/profile.h"
@@ -24,20 +25,12 @@ namespace kov::ui {
 namespace {
 
 constexpr int kDialogId = 164;
-constexpr int kListId = 1016;
-constexpr int kAutoConfigureId = 1236;
-constexpr int kManualConfigureId = 1237;
-constexpr int kOkId = 1239;
 constexpr int kCloseId = 2;  // the dialog's cancel button: closes it like its close box
 constexpr int kColumnWidth = 100;
 
-// The control ids of the boxes of slots 1-14.
-constexpr std::array<int, kSlotCount> kOutputBoxIds = {
-    1240, 1241, 1242, 1243, 1244, 1245, 1246, 1247, 1248, 1056, 1057, 1058, 1059, 1060,
-};
-constexpr std::array<int, kSlotCount> kInputBoxIds = {
-    1044, 1061, 1062, 1063, 1064, 1065, 1066, 1249, 1250, 1251, 1252, 1253, 1254, 1255,
-};
+namespace config_ids = ids::card_config;
+static_assert(config_ids::kOutputSlotBoxes.size() == static_cast<std::size_t>(kSlotCount) &&
+              config_ids::kInputSlotBoxes.size() == static_cast<std::size_t>(kSlotCount));
 
 // A named text, or the given caption when the language has none.
 QString NamedOr(const Language& language, std::string_view key, const char* fallback) {
@@ -93,7 +86,7 @@ void CConfigCardDlg::BuildLayout() {
     const Language& language = context_.language;
 
     list_ = new QTreeWidget(this);
-    SetControlId(list_, kListId);
+    SetControlId(list_, config_ids::kCardList);
     list_->setColumnCount(3);
     list_->setHeaderLabels({ToQString(language.Named("IDS_CARD_ID")),
                             ToQString(language.Named("IDS_CARD_SLOT")),
@@ -114,9 +107,9 @@ void CConfigCardDlg::BuildLayout() {
     auto* closeButton = new QPushButton(ToQString(language.Text("IDS_CARD_CLOSE")), this);
     SetControlId(closeButton, kCloseId);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
-    SetControlId(autoButton_, kAutoConfigureId);
-    SetControlId(manualButton_, kManualConfigureId);
-    SetControlId(okButton_, kOkId);
+    SetControlId(autoButton_, config_ids::kAutoConfigure);
+    SetControlId(manualButton_, config_ids::kManualConfigure);
+    SetControlId(okButton_, config_ids::kOk);
     connect(autoButton_, &QPushButton::clicked, this, &CConfigCardDlg::OnAutoConfigure);
     connect(manualButton_, &QPushButton::clicked, this, &CConfigCardDlg::OnManualConfigure);
     connect(okButton_, &QPushButton::clicked, this, &CConfigCardDlg::OnOk);
@@ -143,8 +136,8 @@ void CConfigCardDlg::BuildLayout() {
         const QString caption = QString::number(slot);
         outputBoxes_[i] = new QCheckBox(caption, this);
         inputBoxes_[i] = new QCheckBox(caption, this);
-        SetControlId(outputBoxes_[i], kOutputBoxIds[i]);
-        SetControlId(inputBoxes_[i], kInputBoxIds[i]);
+        SetControlId(outputBoxes_[i], config_ids::kOutputSlotBoxes[i]);
+        SetControlId(inputBoxes_[i], config_ids::kInputSlotBoxes[i]);
         boxes->addWidget(outputBoxes_[i], 0, slot);
         boxes->addWidget(inputBoxes_[i], 1, slot);
         connect(outputBoxes_[i], &QCheckBox::clicked, this,

@@ -15,6 +15,7 @@
 #include "platform/port_list.h"
 #include "shell/app_context.h"
 #include "shell/operator_dialogs.h"
+#include "store/comm_settings_ids.h"
 #include "store/language.h"
 #include "store/profile.h"
 #include "store/settings.h"
@@ -24,14 +25,7 @@ namespace kov::ui {
 namespace {
 
 constexpr int kDialogId = 130;
-constexpr int kPortLabelId = 1183;
-constexpr int kPortListId = 1004;
-constexpr int kBaudLabelId = 1184;
-constexpr int kBaudRateId = 1019;
-constexpr int kTimeoutLabelId = 1185;
-constexpr int kTimeoutId = 1023;
-constexpr int kOkId = 1186;
-constexpr int kCancelId = 1187;
+namespace comm_ids = ids::comm_settings;
 
 // The baud rate is fixed; the box only shows it.
 constexpr const char* kFixedBaudRate = "9600";
@@ -42,24 +36,27 @@ CdlgComn::CdlgComn(AppContext& context, QWidget* parent) : QDialog(parent), cont
     setObjectName("CdlgComn");
     setWindowTitle(QStringLiteral("通讯设置"));
 
-    portList_ = WithId(new QComboBox(this), kPortListId);
-    baudRate_ = WithId(new QLineEdit(this), kBaudRateId);
+    portList_ = WithId(new QComboBox(this), comm_ids::kPortList);
+    baudRate_ = WithId(new QLineEdit(this), comm_ids::kBaudRate);
     baudRate_->setReadOnly(true);
-    timeout_ = WithId(new QLineEdit(this), kTimeoutId);
+    timeout_ = WithId(new QLineEdit(this), comm_ids::kTimeout);
 
     auto* fields = new QGridLayout;
-    fields->addWidget(WithId(new QLabel(QStringLiteral("串口："), this), kPortLabelId), 0, 0);
+    fields->addWidget(WithId(new QLabel(QStringLiteral("串口："), this), comm_ids::kPortLabel), 0,
+                      0);
     fields->addWidget(portList_, 0, 1);
-    fields->addWidget(WithId(new QLabel(QStringLiteral("波特率："), this), kBaudLabelId), 1, 0);
+    fields->addWidget(
+        WithId(new QLabel(QStringLiteral("波特率："), this), comm_ids::kBaudRateLabel), 1, 0);
     fields->addWidget(baudRate_, 1, 1);
-    fields->addWidget(WithId(new QLabel(QStringLiteral("超时："), this), kTimeoutLabelId), 2, 0);
+    fields->addWidget(WithId(new QLabel(QStringLiteral("超时："), this), comm_ids::kTimeoutLabel),
+                      2, 0);
     fields->addWidget(timeout_, 2, 1);
     fields->setColumnStretch(1, 1);
 
     // OK is the default button, so Enter answers OK; Escape and the close box reject.
-    auto* ok = WithId(new QPushButton(QStringLiteral("OK"), this), kOkId);
+    auto* ok = WithId(new QPushButton(QStringLiteral("OK"), this), comm_ids::kOk);
     ok->setDefault(true);
-    auto* cancel = WithId(new QPushButton(QStringLiteral("Cancel"), this), kCancelId);
+    auto* cancel = WithId(new QPushButton(QStringLiteral("Cancel"), this), comm_ids::kCancel);
     connect(ok, &QPushButton::clicked, this, &CdlgComn::accept);
     connect(cancel, &QPushButton::clicked, this, &CdlgComn::reject);
 

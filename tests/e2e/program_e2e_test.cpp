@@ -12,6 +12,9 @@
 #include <regex>
 #include <thread>
 
+#include "input/input_page_ids.h"
+#include "output/output_page_ids.h"
+#include "shell/main_window_ids.h"
 #include "sim_fixture.h"
 #include "store/card_inventory.h"
 #include "store/card_records.h"
@@ -23,6 +26,7 @@ namespace kov::test {
 namespace {
 
 namespace fs = std::filesystem;
+namespace ids = kov::ui::ids;
 using namespace std::chrono_literals;
 
 bool OnPath(const char* tool) {
@@ -208,14 +212,14 @@ TEST_F(ProgramTest, EditsOfTheInputPageReachTheDevice) {
     ASSERT_FALSE(window.empty());
     Xdotool({"windowfocus", "--sync", window});
     // Input card 1 (ID 129, 1920x1080) is shown after start-up.
-    Enter(1060, "800");            // capture width
-    Enter(1059, "300");            // capture position
-    Enter(1063, "75");             // brightness, applied digit by digit
-    Xdotool({"key", "ctrl+Tab"});  // picture word tab
-    Click(1219);                   // mode 2, stored while the word is off
-    Click(1076);                   // on: the whole set goes out
-    Xdotool({"key", "ctrl+Tab"});  // base map tab
-    Enter(1074, "20");             // base map height: raised to the minimum 48
+    Enter(ids::input_page::kHWidth, "800");           // capture width
+    Enter(ids::input_page::kHLocation, "300");        // capture position
+    Enter(ids::input_picture::kBrightnessBox, "75");  // brightness, applied digit by digit
+    Xdotool({"key", "ctrl+Tab"});                     // picture word tab
+    Click(ids::picture_word::kMode2);                 // mode 2, stored while the word is off
+    Click(ids::picture_word::kStateOn);               // on: the whole set goes out
+    Xdotool({"key", "ctrl+Tab"});                     // base map tab
+    Enter(ids::base_map::kVHeight, "20");             // base map height: raised to the minimum 48
     EXPECT_TRUE(SimHas("card.129.capture=300,0,800,1080")) << State();
     EXPECT_TRUE(SimHas("card.129.brightness=75")) << State();
     EXPECT_TRUE(SimHas("card.129.picword=1,1,0,0,0,0,0")) << State();
@@ -228,17 +232,19 @@ TEST_F(ProgramTest, EditsOfTheOutputPageReachTheDevice) {
     const std::string window = StartProgram();
     ASSERT_FALSE(window.empty());
     Xdotool({"windowfocus", "--sync", window});
-    Click("1026.1");                   // the card tree's slot 1: output card 1, shown on the wall
-    Enter(1022, "10", "CPageDlg");     // splice width: raised to the minimum 64
-    Enter(1224, "800", "COPPageOne");  // output window width
-    Xdotool({"key", "ctrl+Tab"});      // picture and gamma tab
-    Click(1043, "COPPageTwo");         // the gamma list
+    Click(std::to_string(ids::main_window::kCardTree) +
+          ".1");  // the card tree's slot 1: output card 1, shown on the wall
+    Enter(ids::output_page::kSpliceHWidth, "10",
+          "CPageDlg");  // splice width: raised to the minimum 64
+    Enter(ids::output_window::kHWidth, "800", "COPPageOne");     // output window width
+    Xdotool({"key", "ctrl+Tab"});                                // picture and gamma tab
+    Click(ids::output_picture::kGamma, "COPPageTwo");            // the gamma list
     Xdotool({"key", "Down", "Down", "Down", "Down", "Return"});  // "2.2"
     // A list takes ctrl+Tab as a search key: move the focus to a box of the tab first.
-    Click(1041, "COPPageTwo");
-    Xdotool({"key", "ctrl+Tab"});        // double picture tab
-    Click(1043, "COPPageThree");         // second picture on
-    Enter(1046, "500", "COPPageThree");  // its width
+    Click(ids::output_picture::kBrightnessBox, "COPPageTwo");
+    Xdotool({"key", "ctrl+Tab"});                                       // double picture tab
+    Click(ids::double_picture::kDoublePictureOn, "COPPageThree");       // second picture on
+    Enter(ids::double_picture::kPictureHWidth, "500", "COPPageThree");  // its width
     EXPECT_TRUE(SimHas("card.1.hsplice=3840,0,64")) << State();
     EXPECT_TRUE(SimHas("card.1.window=0,0,800,1080")) << State();
     EXPECT_TRUE(SimHas("card.1.gamma=4")) << State();

@@ -17,6 +17,7 @@
 
 #include "fixtures/test_program.h"
 #include "store/card_config_dialog.h"
+#include "store/card_config_ids.h"
 #include "store/language.h"
 #include "store/profile.h"
 #include "support/full_disk.h"
@@ -27,23 +28,14 @@ using kov::ui::CConfigCardDlg;
 
 namespace {
 
-constexpr int kListId = 1016;
-constexpr int kAutoConfigureId = 1236;
-constexpr int kManualConfigureId = 1237;
-constexpr int kOkId = 1239;
-constexpr std::array<int, 14> kOutputBoxIds = {
-    1240, 1241, 1242, 1243, 1244, 1245, 1246, 1247, 1248, 1056, 1057, 1058, 1059, 1060,
-};
-constexpr std::array<int, 14> kInputBoxIds = {
-    1044, 1061, 1062, 1063, 1064, 1065, 1066, 1249, 1250, 1251, 1252, 1253, 1254, 1255,
-};
+namespace config_ids = kov::ui::ids::card_config;
 constexpr int kDetectionWaitMs = 10000;
 
 QCheckBox* OutputBox(QWidget& dialog, int slot) {
-    return kov::test::FindControl<QCheckBox>(dialog, kOutputBoxIds[slot - 1]);
+    return kov::test::FindControl<QCheckBox>(dialog, config_ids::kOutputSlotBoxes[slot - 1]);
 }
 QCheckBox* InputBox(QWidget& dialog, int slot) {
-    return kov::test::FindControl<QCheckBox>(dialog, kInputBoxIds[slot - 1]);
+    return kov::test::FindControl<QCheckBox>(dialog, config_ids::kInputSlotBoxes[slot - 1]);
 }
 QCheckBox* Box(QWidget& dialog, int slot, bool output) {
     return output ? OutputBox(dialog, slot) : InputBox(dialog, slot);
@@ -63,7 +55,7 @@ bool AllEditable(QWidget& dialog, bool enabled) {
             return false;
         }
     }
-    return kov::test::FindControl<QPushButton>(dialog, kOkId)->isEnabled() == enabled;
+    return kov::test::FindControl<QPushButton>(dialog, config_ids::kOk)->isEnabled() == enabled;
 }
 
 // The 14 card IDs of "Board Config.ini" (-1 where a slot has no value).
@@ -89,7 +81,7 @@ QList<int> Ids(std::initializer_list<std::pair<int, int>> cards) {
 
 QStringList Rows(QWidget& dialog) {
     QStringList rows;
-    auto* list = kov::test::FindControl<QTreeWidget>(dialog, kListId);
+    auto* list = kov::test::FindControl<QTreeWidget>(dialog, config_ids::kCardList);
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = list->topLevelItem(i);
         rows << item->text(0) + "," + item->text(1) + "," + item->text(2);
@@ -132,11 +124,13 @@ private slots:
         TestProgram program;
         CConfigCardDlg dialog(program.Context());
         QVERIFY(AllEditable(dialog, false));
-        QVERIFY(kov::test::FindControl<QPushButton>(dialog, kAutoConfigureId)->isEnabled());
-        QVERIFY(kov::test::FindControl<QPushButton>(dialog, kManualConfigureId)->isEnabled());
+        QVERIFY(
+            kov::test::FindControl<QPushButton>(dialog, config_ids::kAutoConfigure)->isEnabled());
+        QVERIFY(
+            kov::test::FindControl<QPushButton>(dialog, config_ids::kManualConfigure)->isEnabled());
         QCOMPARE(OutputBox(dialog, 10)->text(), QString("10"));
         QCOMPARE(InputBox(dialog, 14)->text(), QString("14"));
-        auto* list = kov::test::FindControl<QTreeWidget>(dialog, kListId);
+        auto* list = kov::test::FindControl<QTreeWidget>(dialog, config_ids::kCardList);
         // The rack as "Board Config.ini" has it: output cards 1-4 in slots 1-4, input cards
         // 129-132 in slots 5-8.
         QCOMPARE(Rows(dialog), (QStringList{"1,1,Output card", "2,2,Output card", "3,3,Output card",
@@ -167,7 +161,7 @@ private slots:
         QFETCH(bool, output);
         TestProgram program;
         CConfigCardDlg dialog(program.Context());
-        Press(dialog, kManualConfigureId);
+        Press(dialog, config_ids::kManualConfigure);
         QCheckBox* clicked = Box(dialog, slot, output);
         QCheckBox* other = Box(dialog, slot, !output);
 
@@ -184,10 +178,10 @@ private slots:
     void TickingTheOtherKindClearsTheFirst() {
         TestProgram program;
         CConfigCardDlg dialog(program.Context());
-        Press(dialog, kManualConfigureId);
+        Press(dialog, config_ids::kManualConfigure);
         OutputBox(dialog, 4)->click();
         // Manual configure enables every box again, whatever is ticked.
-        Press(dialog, kManualConfigureId);
+        Press(dialog, config_ids::kManualConfigure);
         QVERIFY(InputBox(dialog, 4)->isEnabled());
 
         InputBox(dialog, 4)->click();
@@ -218,7 +212,7 @@ private slots:
             program.dir / kov::kBoardConfigFileName, "Mother Board", "Mother Board 1 ID", "", 10);
         CConfigCardDlg dialog(program.Context());
         dialog.show();
-        Press(dialog, kManualConfigureId);
+        Press(dialog, config_ids::kManualConfigure);
         QVERIFY(AllEditable(dialog, true));
         for (int slot : outputs) {
             OutputBox(dialog, slot)->click();
@@ -227,7 +221,7 @@ private slots:
             InputBox(dialog, slot)->click();
         }
 
-        Press(dialog, kOkId);
+        Press(dialog, config_ids::kOk);
 
         QCOMPARE(StoredIds(program), ids);
         QCOMPARE(kov::ReadProfileString(program.dir / kov::kBoardConfigFileName, "Mother Board",
@@ -243,10 +237,10 @@ private slots:
         TestProgram program;
         std::filesystem::remove(program.dir / kov::kBoardConfigFileName);
         CConfigCardDlg dialog(program.Context());
-        Press(dialog, kManualConfigureId);
+        Press(dialog, config_ids::kManualConfigure);
         OutputBox(dialog, 1)->click();
 
-        Press(dialog, kOkId);
+        Press(dialog, config_ids::kOk);
 
         QCOMPARE(program.dialogs.messages,
                  QStringList{
@@ -259,9 +253,9 @@ private slots:
         TestProgram program;
         program.link.Close();
         CConfigCardDlg dialog(program.Context());
-        Press(dialog, kManualConfigureId);
+        Press(dialog, config_ids::kManualConfigure);
 
-        Press(dialog, kAutoConfigureId);
+        Press(dialog, config_ids::kAutoConfigure);
 
         QCOMPARE(program.dialogs.messages, QStringList{Named(program, "IDS_OPENPORT")});
         QVERIFY(!dialog.IsDetecting());
@@ -274,9 +268,9 @@ private slots:
         Queue(program, DetectedReply());
         CConfigCardDlg dialog(program.Context());
         QSignalSpy finished(&dialog, &CConfigCardDlg::detectionFinished);
-        Press(dialog, kManualConfigureId);
+        Press(dialog, config_ids::kManualConfigure);
 
-        Press(dialog, kAutoConfigureId);
+        Press(dialog, config_ids::kAutoConfigure);
         QVERIFY(dialog.IsDetecting());
         QVERIFY(AllEditable(dialog, false));
         QVERIFY(finished.wait(kDetectionWaitMs));
@@ -291,7 +285,7 @@ private slots:
         QVERIFY(program.TakeFrames() == detect);
 
         // Manual configure is available again and empties the list.
-        Press(dialog, kManualConfigureId);
+        Press(dialog, config_ids::kManualConfigure);
         QVERIFY(Rows(dialog).isEmpty());
         QVERIFY(AllEditable(dialog, true));
     }
@@ -323,7 +317,7 @@ private slots:
         CConfigCardDlg dialog(program.Context());
         QSignalSpy finished(&dialog, &CConfigCardDlg::detectionFinished);
 
-        Press(dialog, kAutoConfigureId);
+        Press(dialog, config_ids::kAutoConfigure);
         QVERIFY(finished.wait(kDetectionWaitMs));
 
         QCOMPARE(program.dialogs.messages, QStringList{Named(program, "IDS_DETECT_FAILED")});
@@ -355,11 +349,11 @@ private slots:
         QSignalSpy finished(&dialog, &CConfigCardDlg::detectionFinished);
         {
             kov::test::FullDisk full;
-            Press(dialog, kAutoConfigureId);
+            Press(dialog, config_ids::kAutoConfigure);
             QVERIFY(finished.wait(kDetectionWaitMs));
-            Press(dialog, kManualConfigureId);
+            Press(dialog, config_ids::kManualConfigure);
             OutputBox(dialog, 1)->click();
-            Press(dialog, kOkId);
+            Press(dialog, config_ids::kOk);
         }
         QCOMPARE(program.dialogs.messages, (QStringList{expected, expected}));
         QVERIFY(program.dir.Read(kov::kBoardConfigFileName) == before);
@@ -372,7 +366,7 @@ private slots:
         CConfigCardDlg dialog(program.Context());
         QSignalSpy finished(&dialog, &CConfigCardDlg::detectionFinished);
 
-        Press(dialog, kAutoConfigureId);
+        Press(dialog, config_ids::kAutoConfigure);
         QVERIFY(finished.wait(kDetectionWaitMs));
 
         QCOMPARE(Rows(dialog), (QStringList{"1,3,Input card", "5,10,Output card"}));
@@ -392,9 +386,11 @@ private slots:
         {
             // Holding the link keeps the worker waiting at its first exchange.
             auto busy = program.link.LockExchange();
-            Press(dialog, kAutoConfigureId);
-            QVERIFY(!kov::test::FindControl<QPushButton>(dialog, kAutoConfigureId)->isEnabled());
-            QVERIFY(!kov::test::FindControl<QPushButton>(dialog, kManualConfigureId)->isEnabled());
+            Press(dialog, config_ids::kAutoConfigure);
+            QVERIFY(!kov::test::FindControl<QPushButton>(dialog, config_ids::kAutoConfigure)
+                         ->isEnabled());
+            QVERIFY(!kov::test::FindControl<QPushButton>(dialog, config_ids::kManualConfigure)
+                         ->isEnabled());
             dialog.close();
             QTest::keyClick(&dialog, Qt::Key_Escape);
             dialog.reject();
@@ -413,7 +409,7 @@ private slots:
         TestProgram program;
         const std::string before = program.dir.Read(kov::kBoardConfigFileName);
         auto dialog = std::make_unique<CConfigCardDlg>(program.Context());
-        Press(*dialog, kAutoConfigureId);
+        Press(*dialog, config_ids::kAutoConfigure);
         QVERIFY(dialog->IsDetecting());
 
         dialog.reset();

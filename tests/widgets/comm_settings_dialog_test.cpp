@@ -11,6 +11,7 @@
 
 #include "fixtures/test_program.h"
 #include "store/comm_settings_dialog.h"
+#include "store/comm_settings_ids.h"
 #include "store/settings.h"
 #include "widgets/relabel.h"
 
@@ -19,11 +20,7 @@ using kov::ui::CdlgComn;
 
 namespace {
 
-constexpr int kPortListId = 1004;
-constexpr int kBaudRateId = 1019;
-constexpr int kTimeoutId = 1023;
-constexpr int kOkId = 1186;
-constexpr int kCancelId = 1187;
+namespace comm_ids = kov::ui::ids::comm_settings;
 // Never a kernel port (those end at COM96), so never listed unless linked in ports/.
 constexpr int kUnlistedPort = 99;
 
@@ -52,7 +49,7 @@ enum class Press { kOkButton, kEnter, kScripted, kCancelButton, kEscape, kCloseB
 void Do(TestProgram& program, CdlgComn& dialog, Press press) {
     switch (press) {
         case Press::kOkButton:
-            kov::test::FindControl<QPushButton>(dialog, kOkId)->click();
+            kov::test::FindControl<QPushButton>(dialog, comm_ids::kOk)->click();
             break;
         case Press::kEnter:
             QTest::keyClick(&dialog, Qt::Key_Return);
@@ -61,7 +58,7 @@ void Do(TestProgram& program, CdlgComn& dialog, Press press) {
             program.dialogs.ShowModal(dialog);
             break;
         case Press::kCancelButton:
-            kov::test::FindControl<QPushButton>(dialog, kCancelId)->click();
+            kov::test::FindControl<QPushButton>(dialog, comm_ids::kCancel)->click();
             break;
         case Press::kEscape:
             QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -85,15 +82,16 @@ private slots:
         program.AddPort(3);
         StoreLinkSettings(program, 3, "12");
         CdlgComn dialog(program.Context());
-        auto* ports = kov::test::FindControl<QComboBox>(dialog, kPortListId);
+        auto* ports = kov::test::FindControl<QComboBox>(dialog, comm_ids::kPortList);
         QVERIFY(ports);
         QCOMPARE(ports->currentData().toInt(), 3);
         QVERIFY(ports->currentText().startsWith("COM3 ("));
         QVERIFY(ports->currentText().contains("ports/COM3)"));
-        auto* baud = kov::test::FindControl<QLineEdit>(dialog, kBaudRateId);
+        auto* baud = kov::test::FindControl<QLineEdit>(dialog, comm_ids::kBaudRate);
         QCOMPARE(baud->text(), QString("9600"));
         QVERIFY(baud->isReadOnly());
-        QCOMPARE(kov::test::FindControl<QLineEdit>(dialog, kTimeoutId)->text(), QString("12"));
+        QCOMPARE(kov::test::FindControl<QLineEdit>(dialog, comm_ids::kTimeout)->text(),
+                 QString("12"));
     }
 
     void StoredPortNotListedSelectsNothing() {
@@ -101,7 +99,7 @@ private slots:
         program.AddPort(3);
         StoreLinkSettings(program, kUnlistedPort, "1");
         CdlgComn dialog(program.Context());
-        auto* ports = kov::test::FindControl<QComboBox>(dialog, kPortListId);
+        auto* ports = kov::test::FindControl<QComboBox>(dialog, comm_ids::kPortList);
         QVERIFY(ports->findData(3) >= 0);
         QCOMPARE(ports->currentIndex(), -1);
     }
@@ -134,9 +132,9 @@ private slots:
         StoreLinkSettings(program, 4, "1");
         CdlgComn dialog(program.Context());
         dialog.show();
-        auto* ports = kov::test::FindControl<QComboBox>(dialog, kPortListId);
+        auto* ports = kov::test::FindControl<QComboBox>(dialog, comm_ids::kPortList);
         ports->setCurrentIndex(ports->findData(3));
-        kov::test::FindControl<QLineEdit>(dialog, kTimeoutId)->setText(timeout);
+        kov::test::FindControl<QLineEdit>(dialog, comm_ids::kTimeout)->setText(timeout);
 
         Do(program, dialog, press);
 
@@ -156,7 +154,7 @@ private slots:
         CdlgComn dialog(program.Context());
         dialog.show();
 
-        kov::test::FindControl<QPushButton>(dialog, kOkId)->click();
+        kov::test::FindControl<QPushButton>(dialog, comm_ids::kOk)->click();
 
         QCOMPARE(program.dialogs.messages, QStringList{Named(program, "IDS_PORT")});
         QVERIFY(dialog.isVisible());
@@ -179,9 +177,9 @@ private slots:
         const std::string before = program.dir.Read(kov::kSettingsFileName);
         CdlgComn dialog(program.Context());
         dialog.show();
-        auto* ports = kov::test::FindControl<QComboBox>(dialog, kPortListId);
+        auto* ports = kov::test::FindControl<QComboBox>(dialog, comm_ids::kPortList);
         ports->setCurrentIndex(ports->findData(3));
-        kov::test::FindControl<QLineEdit>(dialog, kTimeoutId)->setText("9");
+        kov::test::FindControl<QLineEdit>(dialog, comm_ids::kTimeout)->setText("9");
 
         Do(program, dialog, press);
 
@@ -197,7 +195,7 @@ private slots:
         TestProgram program;
         program.AddPort(3);
         CdlgComn dialog(program.Context());
-        auto* ports = kov::test::FindControl<QComboBox>(dialog, kPortListId);
+        auto* ports = kov::test::FindControl<QComboBox>(dialog, comm_ids::kPortList);
         ports->setCurrentIndex(ports->findData(3));
 
         program.dialogs.ShowModal(dialog);
@@ -213,11 +211,15 @@ private slots:
         StoreLinkSettings(program, kUnlistedPort, "1");
         CdlgComn dialog(program.Context());
         QCOMPARE(dialog.windowTitle(), QString("Communication Settings"));
-        QCOMPARE(kov::test::FindControl<QLabel>(dialog, 1183)->text(), QString("Serial port:"));
-        QCOMPARE(kov::test::FindControl<QPushButton>(dialog, kCancelId)->text(), QString("Cancel"));
+        QCOMPARE(kov::test::FindControl<QLabel>(dialog, comm_ids::kPortLabel)->text(),
+                 QString("Serial port:"));
+        QCOMPARE(kov::test::FindControl<QPushButton>(dialog, comm_ids::kCancel)->text(),
+                 QString("Cancel"));
         // The language file has captions for ids 1019 and 1023 too; boxes keep their text.
-        QCOMPARE(kov::test::FindControl<QLineEdit>(dialog, kBaudRateId)->text(), QString("9600"));
-        QCOMPARE(kov::test::FindControl<QLineEdit>(dialog, kTimeoutId)->text(), QString("1"));
+        QCOMPARE(kov::test::FindControl<QLineEdit>(dialog, comm_ids::kBaudRate)->text(),
+                 QString("9600"));
+        QCOMPARE(kov::test::FindControl<QLineEdit>(dialog, comm_ids::kTimeout)->text(),
+                 QString("1"));
     }
 };
 

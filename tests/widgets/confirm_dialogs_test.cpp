@@ -8,10 +8,12 @@
 
 #include "fixtures/test_program.h"
 #include "platform/version.h"
+#include "shell/confirm_dialog_ids.h"
 #include "shell/confirm_dialogs.h"
 #include "widgets/relabel.h"
 
 using kov::test::TestProgram;
+using namespace kov::ui::ids;  // one namespace of control IDs per dialog
 
 namespace {
 
@@ -31,13 +33,18 @@ std::unique_ptr<kov::ui::ConfirmDialog> Make(kov::ui::AppContext& context) {
 }
 
 const Kind kKinds[] = {
-    {"CAutoImprove", &Make<kov::ui::CAutoImprove>, 1203, 1204, 1205, ""},
-    {"CCardDefaultDlg", &Make<kov::ui::CCardDefaultDlg>, 1200, 1201, 1202, ""},
-    {"CDefaultSetup", &Make<kov::ui::CDefaultSetup>, 1191, 1192, 1193,
+    {"CAutoImprove", &Make<kov::ui::CAutoImprove>, auto_adjust_confirm::kText,
+     auto_adjust_confirm::kOk, auto_adjust_confirm::kCancel, ""},
+    {"CCardDefaultDlg", &Make<kov::ui::CCardDefaultDlg>, card_reset_confirm::kText,
+     card_reset_confirm::kOk, card_reset_confirm::kCancel, ""},
+    {"CDefaultSetup", &Make<kov::ui::CDefaultSetup>, factory_reset_confirm::kText,
+     factory_reset_confirm::kOk, factory_reset_confirm::kCancel,
      "ED CB 00 13 55 55 55 55 55 55 55 55 BB"},
-    {"CIntBusDlg", &Make<kov::ui::CIntBusDlg>, 1197, 1198, 1199,
+    {"CIntBusDlg", &Make<kov::ui::CIntBusDlg>, internal_bus_confirm::kText,
+     internal_bus_confirm::kOk, internal_bus_confirm::kCancel,
      "ED CB F0 11 00 0D 55 55 55 55 55 55 0C"},
-    {"CTipDlg", &Make<kov::ui::CTipDlg>, 1194, 1195, 1196, ""},
+    {"CTipDlg", &Make<kov::ui::CTipDlg>, exit_confirm::kText, exit_confirm::kOk,
+     exit_confirm::kCancel, ""},
 };
 
 const Kind& KindNamed(const QString& name) {
@@ -233,16 +240,17 @@ private slots:
     void AKeptDialogShowsTheLanguageOfTheMomentItOpens() {
         TestProgram program;
         kov::ui::CTipDlg dialog(program.Context());
-        QCOMPARE(kov::test::FindControl<QLabel>(dialog, 1194)->text(),
+        QCOMPARE(kov::test::FindControl<QLabel>(dialog, exit_confirm::kText)->text(),
                  QString("The program will exit. Please confirm."));
         program.language->Load("chinese");
 
         dialog.show();
 
         QCOMPARE(dialog.windowTitle(), QString("退出系统"));
-        QCOMPARE(kov::test::FindControl<QLabel>(dialog, 1194)->text(),
+        QCOMPARE(kov::test::FindControl<QLabel>(dialog, exit_confirm::kText)->text(),
                  QString("系统将退出，请确认！"));
-        QCOMPARE(kov::test::FindControl<QPushButton>(dialog, 1196)->text(), QString("取消"));
+        QCOMPARE(kov::test::FindControl<QPushButton>(dialog, exit_confirm::kCancel)->text(),
+                 QString("取消"));
     }
 
     void AboutBoxShowsNameAndVersionAndClosesWithOk() {

@@ -9,6 +9,7 @@
 #include "fixtures/frames.h"
 #include "fixtures/output_page_fixture.h"
 #include "output/double_picture_page.h"
+#include "output/output_page_ids.h"
 #include "widgets/digits_box.h"
 
 using kov::OutputCardRecord;
@@ -17,15 +18,17 @@ using kov::test::OutputPage;
 using kov::test::PaddedFrame;
 using kov::ui::DigitsBox;
 using Frames = std::vector<std::vector<std::uint8_t>>;
+namespace page_ids = kov::ui::ids::output_page;
+namespace double_ids = kov::ui::ids::double_picture;
 
 namespace {
 
 constexpr int kCard = 2;
 
 struct DoublePicture : OutputPage {
-    QCheckBox* Picture2Switch() { return Control<QCheckBox>(1043); }
-    QCheckBox* SpliceSwitch() { return Control<QCheckBox>(1048); }
-    QComboBox* Transparency() { return Control<QComboBox>(1047); }
+    QCheckBox* Picture2Switch() { return Control<QCheckBox>(double_ids::kDoublePictureOn); }
+    QCheckBox* SpliceSwitch() { return Control<QCheckBox>(double_ids::kSpliceOn); }
+    QComboBox* Transparency() { return Control<QComboBox>(double_ids::kTransparency); }
 
     void Type(int boxId, const QString& text) {
         auto* box = Control<DigitsBox>(boxId);
@@ -52,9 +55,9 @@ private slots:
         QVERIFY(p.Picture2Switch()->isEnabled());
         QVERIFY(p.SpliceSwitch()->isChecked());
         QVERIFY(!p.SpliceSwitch()->isEnabled());
-        QVERIFY(!p.Control<DigitsBox>(1045)->isEnabled());
-        QVERIFY(p.Control<DigitsBox>(1227)->isEnabled());
-        QVERIFY(p.Control<DigitsBox>(1231)->isEnabled());
+        QVERIFY(!p.Control<DigitsBox>(double_ids::kPictureHLocation)->isEnabled());
+        QVERIFY(p.Control<DigitsBox>(double_ids::kSpliceTotalH)->isEnabled());
+        QVERIFY(p.Control<DigitsBox>(double_ids::kSpliceVHeight)->isEnabled());
         QVERIFY(p.program.TakeFrames().empty());
     }
 
@@ -72,7 +75,7 @@ private slots:
                                                  PaddedFrame({kCard, 0x06, 0x00, 2, 0})}));
         QVERIFY(!p.SpliceSwitch()->isChecked());
         QVERIFY(!p.SpliceSwitch()->isEnabled());
-        QVERIFY(!p.Control<DigitsBox>(1229)->isEnabled());
+        QVERIFY(!p.Control<DigitsBox>(double_ids::kSpliceHLocation)->isEnabled());
         const OutputCardRecord r = p.Record(kCard);
         QCOMPARE(r.isOn, std::uint8_t(0));
         QCOMPARE(r.isSpliceDouble, std::uint8_t(0));
@@ -97,13 +100,13 @@ private slots:
         p.Picture2Switch()->click();
         p.program.TakeFrames();
         p.SpliceSwitch()->click();
-        auto* source = p.Control<QComboBox>(1044);
+        auto* source = p.Control<QComboBox>(double_ids::kSource);
         source->setCurrentIndex(2);
         const int code = source->currentData().toInt();
         QCOMPARE(p.program.TakeFrames(), (Frames{PaddedFrame({kCard, 0x1E, 0x01}),
                                                  PaddedFrame({kCard, 0x11, 0x01, code})}));
         QCOMPARE(p.Record(kCard).DoublePicinputSrc, code);
-        QVERIFY(p.Control<DigitsBox>(1230)->isEnabled());
+        QVERIFY(p.Control<DigitsBox>(double_ids::kSpliceHWidth)->isEnabled());
     }
 
     void boxesFitAndSend_data() {
@@ -114,27 +117,27 @@ private slots:
         QTest::addColumn<QList<int>>("sent");  // bytes 2 to 11
         // Window: positions and sizes in the card's 1920 x 1080 output, sent H, V, W, H.
         QTest::newRow("window height below 48")
-            << 1226 << 1920 << "10"
+            << double_ids::kPictureVHeight << 1920 << "10"
             << "48" << QList{kCard, 0x05, 0, 0, 0, 0, 0x03, 0xC0, 0, 48};
         QTest::newRow("window position past the edge")
-            << 1045 << 1920 << "1500"
+            << double_ids::kPictureHLocation << 1920 << "1500"
             << "960" << QList{kCard, 0x05, 0x03, 0xC0, 0, 0, 0x03, 0xC0, 0x02, 0x1C};
         // Splice: sizes at least 64, or the total when that is smaller.
         QTest::newRow("splice width below 64")
-            << 1230 << 1920 << "10"
+            << double_ids::kSpliceHWidth << 1920 << "10"
             << "64" << QList{kCard, 0x1C, 0x07, 0x80, 0, 0, 0, 64, 0x55, 0x55};
         QTest::newRow("splice width on a 50 point total")
-            << 1230 << 50 << "10"
+            << double_ids::kSpliceHWidth << 50 << "10"
             << "50" << QList{kCard, 0x1C, 0, 50, 0, 0, 0, 50, 0x55, 0x55};
         QTest::newRow("splice height below 64")
-            << 1231 << 1080 << "10"
+            << double_ids::kSpliceVHeight << 1080 << "10"
             << "64" << QList{kCard, 0x1D, 0x04, 0x38, 0, 0, 0, 64, 0x55, 0x55};
         // Total: at least 128, and a width box past the new total is cut to it.
         QTest::newRow("total below 128")
-            << 1227 << 1920 << "100"
+            << double_ids::kSpliceTotalH << 1920 << "100"
             << "128" << QList{kCard, 0x1C, 0, 128, 0, 0, 0, 128, 0x55, 0x55};
         QTest::newRow("vertical total keeps a fitting height")
-            << 1228 << 1080 << "2160"
+            << double_ids::kSpliceTotalV << 1080 << "2160"
             << "2160" << QList{kCard, 0x1D, 0x08, 0x70, 0, 0, 0x04, 0x38, 0x55, 0x55};
     }
 
@@ -167,8 +170,8 @@ private slots:
             r.isSpliceDouble = 1;
         });
         p.Show(kCard);
-        p.Type(1227, "100");
-        QCOMPARE(p.Control<DigitsBox>(1230)->text(), QString("128"));
+        p.Type(double_ids::kSpliceTotalH, "100");
+        QCOMPARE(p.Control<DigitsBox>(double_ids::kSpliceHWidth)->text(), QString("128"));
         const OutputCardRecord r = p.Record(kCard);
         QCOMPARE(r.doubleSpliceHparam, 128);
         QCOMPARE(r.doubleSpliceHWidth, 128);
@@ -182,16 +185,16 @@ private slots:
         });
         p.Show(kCard);
         QVERIFY(p.Picture2Switch()->isChecked());
-        p.OwnControl<QPushButton>(1087)->click();
+        p.OwnControl<QPushButton>(page_ids::kResetCard)->click();
         QVERIFY(!p.Picture2Switch()->isChecked());
         QVERIFY(p.Picture2Switch()->isEnabled());
         QVERIFY(!p.SpliceSwitch()->isChecked());
         QVERIFY(!p.SpliceSwitch()->isEnabled());
-        QVERIFY(!p.Control<DigitsBox>(1227)->isEnabled());
+        QVERIFY(!p.Control<DigitsBox>(double_ids::kSpliceTotalH)->isEnabled());
         // The view is reset; the record and the device keep the second picture.
         QCOMPARE(p.Record(kCard).isOn, std::uint8_t(1));
         p.Picture2Switch()->click();
-        QVERIFY(p.Control<DigitsBox>(1045)->isEnabled());
+        QVERIFY(p.Control<DigitsBox>(double_ids::kPictureHLocation)->isEnabled());
     }
 
     void aResolutionChangeKeepsTheShownCardsWindow() {
@@ -199,16 +202,16 @@ private slots:
         p.Edit(kCard, [](OutputCardRecord& r) { r.doublePicHWidth = 500; });
         p.Show(kCard);
         p.Show(0);
-        QCOMPARE(p.Control<DigitsBox>(1046)->text(), QString("500"));
+        QCOMPARE(p.Control<DigitsBox>(double_ids::kPictureHWidth)->text(), QString("500"));
     }
 
     void withoutACardSwitchesStoreAndSendNothing() {
         DoublePicture p;
         const OutputCardRecord before = p.Record(1);
         p.Picture2Switch()->click();
-        QVERIFY(p.Control<DigitsBox>(1045)->isEnabled());
+        QVERIFY(p.Control<DigitsBox>(double_ids::kPictureHLocation)->isEnabled());
         p.SpliceSwitch()->click();
-        p.Type(1230, "10");
+        p.Type(double_ids::kSpliceHWidth, "10");
         p.Transparency()->setCurrentIndex(2);
         QVERIFY(p.program.TakeFrames().empty());
         QCOMPARE(p.Record(1), before);

@@ -16,6 +16,7 @@
 #include "fixtures/page_fixture.h"
 #include "input/base_map_page.h"
 #include "input/input_page.h"
+#include "input/input_page_ids.h"
 #include "input/input_picture_page.h"
 #include "input/picture_word_page.h"
 #include "link/latest_frames.h"
@@ -30,6 +31,10 @@ using kov::test::Frame;
 using kov::ui::DigitsBox;
 using Frames = std::vector<std::vector<std::uint8_t>>;
 using namespace std::chrono_literals;
+namespace page_ids = kov::ui::ids::input_page;
+namespace picture_ids = kov::ui::ids::input_picture;
+namespace word_ids = kov::ui::ids::picture_word;
+namespace base_map_ids = kov::ui::ids::base_map;
 
 namespace {
 
@@ -89,32 +94,41 @@ private slots:
         QVERIFY(p.page.findChild<kov::ui::CIPPageOne*>("CIPPageOne"));
         QVERIFY(p.page.findChild<kov::ui::CIPPageTwo*>("CIPPageTwo"));
         QVERIFY(p.page.findChild<kov::ui::CIPPageThree*>("CIPPageThree"));
-        for (int id : {1056, 1059, 1060, 1061, 1025, 1063, 1064, 1065, 1066, 1083, 1084, 1085, 1071,
-                       1072, 1073, 1074}) {
+        for (int id :
+             {page_ids::kCardNumber, page_ids::kHLocation, page_ids::kHWidth, page_ids::kVLocation,
+              page_ids::kVHeight, picture_ids::kBrightnessBox, picture_ids::kContrastBox,
+              picture_ids::kSaturationBox, picture_ids::kDefinitionBox, word_ids::kRedBox,
+              word_ids::kGreenBox, word_ids::kBlueBox, base_map_ids::kHLocation,
+              base_map_ids::kVLocation, base_map_ids::kHWidth, base_map_ids::kVHeight}) {
             QVERIFY2(FindControl<QLineEdit>(p.page, id), qPrintable(QString::number(id)));
         }
-        for (int id : {1057, 1055, 1090, 1067, 1070})
+        for (int id : {page_ids::kSource, page_ids::kResolution, page_ids::kTransparency,
+                       picture_ids::kColourTemperature, base_map_ids::kSource})
             QVERIFY2(FindControl<QComboBox>(p.page, id), qPrintable(QString::number(id)));
-        for (int id : {1091, 1092, 1093, 1094, 1095, 1096, 1097})
+        for (int id : {picture_ids::kBrightnessSlider, picture_ids::kContrastSlider,
+                       picture_ids::kSaturationSlider, picture_ids::kDefinitionSlider,
+                       word_ids::kRedSlider, word_ids::kGreenSlider, word_ids::kBlueSlider})
             QVERIFY2(FindControl<QSlider>(p.page, id), qPrintable(QString::number(id)));
-        for (int id : {1075, 1076, 1218, 1219, 1079, 1080, 1081, 1082})
+        for (int id : {word_ids::kStateOff, word_ids::kStateOn, word_ids::kMode1, word_ids::kMode2,
+                       word_ids::kCompareBelow, word_ids::kCompareAbove, word_ids::kConditionAnd,
+                       word_ids::kConditionOr})
             QVERIFY2(FindControl<QRadioButton>(p.page, id), qPrintable(QString::number(id)));
-        for (int id : {1086, 1026, 1068})
+        for (int id : {page_ids::kResetCard, page_ids::kAutoAdjust, picture_ids::kPictureReset})
             QVERIFY2(FindControl<QPushButton>(p.page, id), qPrintable(QString::number(id)));
-        QVERIFY(FindControl<QTabWidget>(p.page, 1062));
-        QVERIFY(!p.Control<QComboBox>(1055)->isEnabled());
+        QVERIFY(FindControl<QTabWidget>(p.page, page_ids::kSubPageTabs));
+        QVERIFY(!p.Control<QComboBox>(page_ids::kResolution)->isEnabled());
     }
 
     void withoutACardNothingIsStoredOrSent() {
         InputPage p;
         const InputCardRecord before = p.Record(kCard1);
-        p.Control<DigitsBox>(1059)->setText("10");
-        QTest::keyClick(p.Control<DigitsBox>(1059), Qt::Key_Return);
-        p.Control<QComboBox>(1057)->setCurrentIndex(3);
-        p.Control<DigitsBox>(1063)->setText("70");
-        p.Control<QRadioButton>(1076)->click();
-        p.Control<QComboBox>(1070)->setCurrentIndex(3);
-        p.Control<QPushButton>(1086)->click();
+        p.Control<DigitsBox>(page_ids::kHLocation)->setText("10");
+        QTest::keyClick(p.Control<DigitsBox>(page_ids::kHLocation), Qt::Key_Return);
+        p.Control<QComboBox>(page_ids::kSource)->setCurrentIndex(3);
+        p.Control<DigitsBox>(picture_ids::kBrightnessBox)->setText("70");
+        p.Control<QRadioButton>(word_ids::kStateOn)->click();
+        p.Control<QComboBox>(base_map_ids::kSource)->setCurrentIndex(3);
+        p.Control<QPushButton>(page_ids::kResetCard)->click();
         QVERIFY(p.program.TakeFrames().empty());
         QCOMPARE(p.Record(kCard1), before);
         QVERIFY(p.page.NumberBox()->text().isEmpty());
@@ -135,15 +149,15 @@ private slots:
         p.Show(kCard2);
         QCOMPARE(p.page.CurrentCardId(), kCard2);
         QCOMPARE(p.page.NumberBox()->text(), QString("Input card:2"));
-        QCOMPARE(p.Control<DigitsBox>(1059)->text(), QString("11"));
-        QCOMPARE(p.Control<DigitsBox>(1060)->text(), QString("900"));
-        QCOMPARE(p.Control<QComboBox>(1057)->currentData().toInt(), 8);
-        QCOMPARE(p.Control<QComboBox>(1090)->currentData().toInt(), 2);
-        QCOMPARE(p.Control<QComboBox>(1055)->currentData().toInt(), 11);
-        QCOMPARE(p.Control<DigitsBox>(1063)->text(), QString("70"));
-        QVERIFY(p.Control<QRadioButton>(1076)->isChecked());
-        QCOMPARE(p.Control<DigitsBox>(1083)->text(), QString("9"));
-        QCOMPARE(p.Control<QComboBox>(1070)->currentData().toInt(), 10);
+        QCOMPARE(p.Control<DigitsBox>(page_ids::kHLocation)->text(), QString("11"));
+        QCOMPARE(p.Control<DigitsBox>(page_ids::kHWidth)->text(), QString("900"));
+        QCOMPARE(p.Control<QComboBox>(page_ids::kSource)->currentData().toInt(), 8);
+        QCOMPARE(p.Control<QComboBox>(page_ids::kTransparency)->currentData().toInt(), 2);
+        QCOMPARE(p.Control<QComboBox>(page_ids::kResolution)->currentData().toInt(), 11);
+        QCOMPARE(p.Control<DigitsBox>(picture_ids::kBrightnessBox)->text(), QString("70"));
+        QVERIFY(p.Control<QRadioButton>(word_ids::kStateOn)->isChecked());
+        QCOMPARE(p.Control<DigitsBox>(word_ids::kRedBox)->text(), QString("9"));
+        QCOMPARE(p.Control<QComboBox>(base_map_ids::kSource)->currentData().toInt(), 10);
         // Values that differ from those shown before go to the card: brightness, and the
         // picture word (it is on) with its red value.
         const Frames frames = p.Drain();
@@ -163,28 +177,33 @@ private slots:
         QTest::addColumn<QList<int>>("after");  // h position, v position, width, height
         // Capture window on a 1024x768 card.
         QTest::newRow("position past the edge")
-            << 1059 << 0x05 << 1 << QList{0, 0, 1024, 768} << "2000"
+            << page_ids::kHLocation << 0x05 << 1 << QList{0, 0, 1024, 768} << "2000"
             << "0" << QList{0, 0, 1024, 768};
-        QTest::newRow("width below minimum") << 1060 << 0x05 << 1 << QList{0, 0, 1024, 768} << "10"
-                                             << "64" << QList{0, 0, 64, 768};
-        QTest::newRow("height below minimum") << 1025 << 0x05 << 1 << QList{0, 0, 1024, 768} << "10"
-                                              << "48" << QList{0, 0, 1024, 48};
+        QTest::newRow("width below minimum")
+            << page_ids::kHWidth << 0x05 << 1 << QList{0, 0, 1024, 768} << "10"
+            << "64" << QList{0, 0, 64, 768};
+        QTest::newRow("height below minimum")
+            << page_ids::kVHeight << 0x05 << 1 << QList{0, 0, 1024, 768} << "10"
+            << "48" << QList{0, 0, 1024, 48};
         QTest::newRow("minimum reaches past the frame")
-            << 1060 << 0x05 << 1 << QList{1000, 0, 24, 768} << "10"
+            << page_ids::kHWidth << 0x05 << 1 << QList{1000, 0, 24, 768} << "10"
             << "64" << QList{1000, 0, 64, 768};
-        QTest::newRow("emptied height") << 1025 << 0x05 << 1 << QList{0, 0, 1024, 768} << ""
-                                        << "48" << QList{0, 0, 1024, 48};
+        QTest::newRow("emptied height")
+            << page_ids::kVHeight << 0x05 << 1 << QList{0, 0, 1024, 768} << ""
+            << "48" << QList{0, 0, 1024, 48};
         QTest::newRow("vertical position fits")
-            << 1061 << 0x05 << 1 << QList{0, 0, 1024, 600} << "300"
+            << page_ids::kVLocation << 0x05 << 1 << QList{0, 0, 1024, 600} << "300"
             << "168" << QList{0, 168, 1024, 600};
         QTest::newRow("wider window starts at 0")
-            << 1059 << 0x05 << 1 << QList{1000, 0, 1064, 768} << "5"
+            << page_ids::kHLocation << 0x05 << 1 << QList{1000, 0, 1064, 768} << "5"
             << "0" << QList{0, 0, 1064, 768};
         // Base map window on a 1920x1080 card.
-        QTest::newRow("base map position") << 1071 << 0x04 << 11 << QList{0, 0, 1920, 1080} << "100"
-                                           << "0" << QList{0, 0, 1920, 1080};
-        QTest::newRow("base map height") << 1074 << 0x04 << 11 << QList{0, 0, 1920, 1080} << "20"
-                                         << "48" << QList{0, 0, 1920, 48};
+        QTest::newRow("base map position")
+            << base_map_ids::kHLocation << 0x04 << 11 << QList{0, 0, 1920, 1080} << "100"
+            << "0" << QList{0, 0, 1920, 1080};
+        QTest::newRow("base map height")
+            << base_map_ids::kVHeight << 0x04 << 11 << QList{0, 0, 1920, 1080} << "20"
+            << "48" << QList{0, 0, 1920, 48};
     }
 
     void windowBoxesFitTheFrame() {
@@ -227,7 +246,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&p.page));
         p.Show(kCard1);
         p.program.TakeFrames();
-        auto* box = p.Control<DigitsBox>(1059);
+        auto* box = p.Control<DigitsBox>(page_ids::kHLocation);
         box->setFocus();
         QVERIFY(QTest::qWaitFor([box] { return box->hasFocus(); }));
         box->selectAll();
@@ -244,14 +263,14 @@ private slots:
     void valueBoxesTakeDigitsAndClampWithABeep() {
         InputPage p;
         p.Show(kCard1);
-        auto* box = p.Control<DigitsBox>(1063);
+        auto* box = p.Control<DigitsBox>(picture_ids::kBrightnessBox);
         box->clear();
         p.Idle();
         p.program.TakeFrames();
         p.Type(box, "-x150");
         QCOMPARE(box->text(), QString("100"));
         QCOMPARE(p.program.dialogs.beeps, 3);  // '-', 'x' and the 150
-        QCOMPARE(p.Control<QSlider>(1091)->value(), 100);
+        QCOMPARE(p.Control<QSlider>(picture_ids::kBrightnessSlider)->value(), 100);
         const Frames expected = {PictureFrame(kCard1, 0, 1), PictureFrame(kCard1, 0, 15),
                                  PictureFrame(kCard1, 0, 100)};
         QCOMPARE(p.program.TakeFrames(), expected);
@@ -261,7 +280,7 @@ private slots:
     void anEmptiedDefinitionBoxSendsZero() {
         InputPage p;
         p.Show(kCard1);
-        p.Control<DigitsBox>(1066)->clear();
+        p.Control<DigitsBox>(picture_ids::kDefinitionBox)->clear();
         QCOMPARE(p.program.TakeFrames(), Frames{PictureFrame(kCard1, 0x03, 0)});
         QCOMPARE(p.Record(kCard1).inputFrameDefinition, 0);
     }
@@ -269,8 +288,8 @@ private slots:
     void theSliderWritesTheBox() {
         InputPage p;
         p.Show(kCard1);
-        p.Control<QSlider>(1092)->setValue(80);
-        QCOMPARE(p.Control<DigitsBox>(1064)->text(), QString("80"));
+        p.Control<QSlider>(picture_ids::kContrastSlider)->setValue(80);
+        QCOMPARE(p.Control<DigitsBox>(picture_ids::kContrastBox)->text(), QString("80"));
         QCOMPARE(p.program.TakeFrames(), Frames{PictureFrame(kCard1, 0x01, 80)});
     }
 
@@ -289,13 +308,13 @@ private slots:
     void fastChangesReplaceTheFrameWaitingForTheLine() {
         InputPage p;
         p.Show(kCard1);
-        auto* slider = p.Control<QSlider>(1091);
+        auto* slider = p.Control<QSlider>(picture_ids::kBrightnessSlider);
         for (int v = 60; v <= 90; v += 10)
             slider->setValue(v);  // all within one frame time
         QCOMPARE(p.program.TakeFrames(), Frames{PictureFrame(kCard1, 0, 60)});
         p.Idle();
         // The next command goes out behind the newest waiting value, never before it.
-        p.Control<QComboBox>(1057)->setCurrentIndex(1);
+        p.Control<QComboBox>(page_ids::kSource)->setCurrentIndex(1);
         const Frames expected = {
             PictureFrame(kCard1, 0, 90),
             Frame({kCard1, 0x11, 0x01, 8, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55})};
@@ -305,18 +324,18 @@ private slots:
     void colourTemperatureAndResetOfThePicture() {
         InputPage p;
         p.Show(kCard1);
-        p.Control<QComboBox>(1067)->setCurrentIndex(2);
+        p.Control<QComboBox>(picture_ids::kColourTemperature)->setCurrentIndex(2);
         QCOMPARE(p.program.TakeFrames(),
                  Frames{Frame({kCard1, 0x03, 0x08, 0x01, 2, 0, 0, 0, 0x55, 0x55})});
         QCOMPARE(p.Record(kCard1).inputFrameColorTemperation, std::uint8_t(2));
-        p.Control<DigitsBox>(1063)->setText("80");
+        p.Control<DigitsBox>(picture_ids::kBrightnessBox)->setText("80");
         p.Idle();
         p.program.TakeFrames();
-        p.Control<QPushButton>(1068)->click();
+        p.Control<QPushButton>(picture_ids::kPictureReset)->click();
         const Frames expected = {PictureFrame(kCard1, 0, 50),
                                  Frame({kCard1, 0x03, 0x08, 0x01, 0, 0, 0, 0, 0x55, 0x55})};
         QCOMPARE(p.program.TakeFrames(), expected);
-        QCOMPARE(p.Control<QComboBox>(1067)->currentIndex(), 0);
+        QCOMPARE(p.Control<QComboBox>(picture_ids::kColourTemperature)->currentIndex(), 0);
         const InputCardRecord r = p.Record(kCard1);
         QCOMPARE(r.inputFrameLight, 50);
         QCOMPARE(r.inputFrameColorTemperation, std::uint8_t(0));
@@ -328,8 +347,9 @@ private slots:
         QTest::addColumn<int>("layer");
         QTest::addColumn<QString>("source");
         QTest::addColumn<int>("code");
-        QTest::newRow("input source VGA") << 1057 << kCard1 << 0x01 << "VGA" << 8;
-        QTest::newRow("base map DVI on card 0x82") << 1070 << kCard2 << 0x00 << "DVI" << 10;
+        QTest::newRow("input source VGA") << page_ids::kSource << kCard1 << 0x01 << "VGA" << 8;
+        QTest::newRow("base map DVI on card 0x82")
+            << base_map_ids::kSource << kCard2 << 0x00 << "DVI" << 10;
     }
 
     void sourceAndBaseMapSource() {
@@ -346,7 +366,7 @@ private slots:
         QCOMPARE(p.program.TakeFrames(),
                  Frames{Frame({card, 0x11, layer, code, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55})});
         const InputCardRecord r = p.Record(card);
-        QCOMPARE(listId == 1057 ? r.inputSrc : r.baseMapinputSrc, code);
+        QCOMPARE(listId == page_ids::kSource ? r.inputSrc : r.baseMapinputSrc, code);
     }
 
     void pictureWord() {
@@ -354,30 +374,30 @@ private slots:
         p.Show(kCard1);
         p.program.TakeFrames();
         // While the word is off, settings are stored and nothing is sent.
-        p.Control<QRadioButton>(1219)->click();
-        p.Control<QRadioButton>(1080)->click();
-        p.Control<QRadioButton>(1082)->click();
-        p.Control<DigitsBox>(1083)->setText("255");
-        p.Control<DigitsBox>(1084)->setText("128");
+        p.Control<QRadioButton>(word_ids::kMode2)->click();
+        p.Control<QRadioButton>(word_ids::kCompareAbove)->click();
+        p.Control<QRadioButton>(word_ids::kConditionOr)->click();
+        p.Control<DigitsBox>(word_ids::kRedBox)->setText("255");
+        p.Control<DigitsBox>(word_ids::kGreenBox)->setText("128");
         QVERIFY(p.program.TakeFrames().empty());
         InputCardRecord r = p.Record(kCard1);
         QCOMPARE((QList<int>{r.picWordOnoff, r.picWordMode, r.picWordAboveOn, r.picWordAndOr,
                              r.picWordRed, r.picWordGreen, r.picWordBlue}),
                  (QList<int>{0, 1, 1, 1, 255, 128, 0}));
-        p.Control<QRadioButton>(1076)->click();
+        p.Control<QRadioButton>(word_ids::kStateOn)->click();
         QCOMPARE(p.program.TakeFrames(),
                  Frames{Frame({0x81, 0x15, 0x01, 0x01, 0x01, 0x01, 0xFF, 0x80, 0x00, 0x55})});
         // Once on, every change sends the whole set.
         p.Idle();
-        p.Control<QRadioButton>(1081)->click();
+        p.Control<QRadioButton>(word_ids::kConditionAnd)->click();
         QCOMPARE(p.program.TakeFrames(),
                  Frames{Frame({0x81, 0x15, 0x01, 0x01, 0x01, 0x00, 0xFF, 0x80, 0x00, 0x55})});
         p.Idle();
-        p.Control<QRadioButton>(1075)->click();
+        p.Control<QRadioButton>(word_ids::kStateOff)->click();
         QCOMPARE(p.program.TakeFrames(),
                  Frames{Frame({0x81, 0x15, 0x00, 0x01, 0x01, 0x00, 0xFF, 0x80, 0x00, 0x55})});
-        p.Control<DigitsBox>(1085)->setText("300");
-        QCOMPARE(p.Control<DigitsBox>(1085)->text(), QString("255"));
+        p.Control<DigitsBox>(word_ids::kBlueBox)->setText("300");
+        QCOMPARE(p.Control<DigitsBox>(word_ids::kBlueBox)->text(), QString("255"));
         QCOMPARE(p.program.dialogs.beeps, 1);
     }
 
@@ -392,7 +412,7 @@ private slots:
         const InputCardRecord second = p.Record(kCard2);
         QCOMPARE(second.picWordOnoff, std::uint8_t(0));
         QCOMPARE(second.picWordRed, 0);
-        QVERIFY(p.Control<QRadioButton>(1075)->isChecked());
+        QVERIFY(p.Control<QRadioButton>(word_ids::kStateOff)->isChecked());
         QCOMPARE(p.Record(kCard1).picWordRed, 200);
     }
 
@@ -421,13 +441,14 @@ private slots:
         });
         if (withCard)
             p.Show(kCard1);
-        p.Control<DigitsBox>(1063)->setText("80");  // brightness 80 on the page
+        // brightness 80 on the page
+        p.Control<DigitsBox>(picture_ids::kBrightnessBox)->setText("80");
         p.Idle();
         p.page.SelectResolution(withResolution ? 11 : 0);
         const InputCardRecord before = p.Record(kCard1);
         p.program.TakeFrames();
         p.program.dialogs.dialogAnswers = {answer};
-        p.Control<QPushButton>(1086)->click();
+        p.Control<QPushButton>(page_ids::kResetCard)->click();
         QCOMPARE(p.program.dialogs.modalDialogs, QStringList{"kov::ui::CCardDefaultDlg"});
         const Frames frames = p.program.TakeFrames();
         const InputCardRecord after = p.Record(kCard1);
@@ -455,9 +476,9 @@ private slots:
             QCOMPARE(after.inputResolution.code, std::uint8_t(1));
             QCOMPARE(after.inputHWidth, 700);
         }
-        QCOMPARE(p.Control<DigitsBox>(1063)->text(), QString("50"));
-        QVERIFY(p.Control<QRadioButton>(1075)->isChecked());
-        QCOMPARE(p.Control<QComboBox>(1057)->currentData().toInt(), 10);
+        QCOMPARE(p.Control<DigitsBox>(picture_ids::kBrightnessBox)->text(), QString("50"));
+        QVERIFY(p.Control<QRadioButton>(word_ids::kStateOff)->isChecked());
+        QCOMPARE(p.Control<QComboBox>(page_ids::kSource)->currentData().toInt(), 10);
     }
 
     void autoAdjustAsksFirst() {
@@ -465,9 +486,9 @@ private slots:
         p.Show(kCard2);
         p.program.TakeFrames();
         p.program.dialogs.dialogAnswers = {QDialog::Rejected, QDialog::Accepted};
-        p.Control<QPushButton>(1026)->click();
+        p.Control<QPushButton>(page_ids::kAutoAdjust)->click();
         QVERIFY(p.program.TakeFrames().empty());
-        p.Control<QPushButton>(1026)->click();
+        p.Control<QPushButton>(page_ids::kAutoAdjust)->click();
         QCOMPARE(p.program.TakeFrames(),
                  Frames{Frame({kCard2, 0x12, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55})});
     }
@@ -477,7 +498,7 @@ private slots:
         p.SetResolution(0x81, 6);
         p.page.SelectResolution(1);
         p.page.RefreshAll(0);
-        QCOMPARE(p.Control<QComboBox>(1055)->currentData().toInt(), 6);
+        QCOMPARE(p.Control<QComboBox>(page_ids::kResolution)->currentData().toInt(), 6);
         QVERIFY(p.program.TakeFrames().empty());
     }
 
@@ -489,9 +510,11 @@ private slots:
         kov::ui::RelabelDialog(&p.page, 102, *p.program.language);
         p.page.ApplyTexts();
         QCOMPARE(p.page.NumberBox()->text(), QString::fromUtf8("输入卡:1"));
-        QCOMPARE(p.Control<QPushButton>(1086)->text(), QString::fromUtf8("复位板卡"));
-        QCOMPARE(p.Control<QRadioButton>(1076)->text(), QString::fromUtf8("开启"));
-        QCOMPARE(p.Control<QComboBox>(1067)->itemText(1), QString::fromUtf8("暖色"));
+        QCOMPARE(p.Control<QPushButton>(page_ids::kResetCard)->text(),
+                 QString::fromUtf8("复位板卡"));
+        QCOMPARE(p.Control<QRadioButton>(word_ids::kStateOn)->text(), QString::fromUtf8("开启"));
+        QCOMPARE(p.Control<QComboBox>(picture_ids::kColourTemperature)->itemText(1),
+                 QString::fromUtf8("暖色"));
         QCOMPARE(p.page.SubPages()->tabText(2), QString::fromUtf8("底图"));
         QStringList captions;
         for (QLabel* label : p.page.findChildren<QLabel*>())

@@ -15,6 +15,8 @@
 #include "fixtures/frames.h"
 #include "fixtures/outcome_text.h"
 #include "fixtures/started_window.h"
+#include "shell/main_window_ids.h"
+#include "store/comm_settings_ids.h"
 #include "store/language.h"
 #include "store/profile.h"
 #include "store/settings.h"
@@ -23,6 +25,8 @@ using kov::test::FindControl;
 using kov::test::Started;
 using kov::test::TestProgram;
 using namespace std::chrono_literals;
+namespace main_ids = kov::ui::ids::main_window;
+namespace comm_ids = kov::ui::ids::comm_settings;
 
 namespace {
 
@@ -36,14 +40,18 @@ QString PortLine(const Started& s, const char* port, const char* device, const c
 }
 
 QColor LampColour(const Started& s) {
-    return s.window->Button(1011)->icon().pixmap(24, 24).toImage().pixelColor(12, 12);
+    return s.window->Button(main_ids::kPortToggle)
+        ->icon()
+        .pixmap(24, 24)
+        .toImage()
+        .pixelColor(12, 12);
 }
 
 // Works the communication dialog: chooses COM<port> and answers OK, or Cancel.
 void ChoosePort(Started& s, int port, bool ok) {
     s.program.dialogs.dialogAnswers = {ok ? QDialog::Accepted : QDialog::Rejected};
     s.program.dialogs.onDialog = [port](QDialog& dialog) {
-        auto* list = FindControl<QComboBox>(dialog, 1004);
+        auto* list = FindControl<QComboBox>(dialog, comm_ids::kPortList);
         list->setCurrentIndex(list->findData(port));
     };
     s.window->CommunicationSettings();

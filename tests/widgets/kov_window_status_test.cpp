@@ -18,8 +18,10 @@
 
 #include "fixtures/outcome_text.h"
 #include "fixtures/started_window.h"
+#include "shell/main_window_ids.h"
 #include "shell/operator_dialogs.h"
 #include "shell/qt_translations.h"
+#include "store/card_config_ids.h"
 #include "store/language.h"
 #include "store/settings.h"
 #include "store/templates.h"
@@ -27,6 +29,8 @@
 using kov::test::FindControl;
 using kov::test::OutcomeText;
 using kov::test::Started;
+namespace main_ids = kov::ui::ids::main_window;
+namespace config_ids = kov::ui::ids::card_config;
 using kov::test::TestProgram;
 namespace fs = std::filesystem;
 
@@ -60,7 +64,11 @@ QString StandardCancelText() {
 }
 
 QColor LampColour(const Started& s) {
-    return s.window->Button(1011)->icon().pixmap(24, 24).toImage().pixelColor(12, 12);
+    return s.window->Button(main_ids::kPortToggle)
+        ->icon()
+        .pixmap(24, 24)
+        .toImage()
+        .pixelColor(12, 12);
 }
 
 }  // namespace
@@ -108,9 +116,9 @@ private slots:
             {"manual card configuration",
              [](Started& s) {
                  s.program.dialogs.onDialog = [](QDialog& dialog) {
-                     FindControl<QPushButton>(dialog, 1237)->click();      // manual configure
-                     FindControl<QAbstractButton>(dialog, 1240)->click();  // output, slot 1
-                     FindControl<QPushButton>(dialog, 1239)->click();      // OK
+                     FindControl<QPushButton>(dialog, config_ids::kManualConfigure)->click();
+                     FindControl<QAbstractButton>(dialog, config_ids::kOutputSlotBoxes[0])->click();
+                     FindControl<QPushButton>(dialog, config_ids::kOk)->click();
                  };
                  s.window->ConfigureCards();
              },

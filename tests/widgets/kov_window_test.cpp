@@ -23,10 +23,13 @@
 #include "fixtures/test_program.h"
 #include "input/input_field_host.h"
 #include "input/input_page.h"
+#include "input/input_page_ids.h"
 #include "link/command_log.h"
 #include "output/output_field_host.h"
 #include "output/output_page.h"
+#include "output/output_page_ids.h"
 #include "shell/kov_window.h"
+#include "shell/main_window_ids.h"
 #include "store/language.h"
 #include "store/project_file.h"
 #include "store/settings.h"
@@ -39,6 +42,10 @@ using kov::test::Frame;
 using kov::test::Started;
 using kov::test::TestProgram;
 using Frames = std::vector<std::vector<std::uint8_t>>;
+namespace main_ids = kov::ui::ids::main_window;
+namespace input_ids = kov::ui::ids::input_page;
+namespace base_map_ids = kov::ui::ids::base_map;
+namespace output_ids = kov::ui::ids::output_page;
 
 class KovWindowTest : public QObject {
     Q_OBJECT
@@ -245,9 +252,14 @@ private slots:
         // then its base map tab.
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents();
-        QCOMPARE(FindControl<QComboBox>(*s.window->InputPage(), 1055)->currentData().toInt(), 1);
-        QCOMPARE(FindControl<QLineEdit>(*s.window->InputPage(), 1060)->text(), QString("1024"));
-        QCOMPARE(FindControl<QLineEdit>(*s.window->InputPage(), 1073)->text(), QString("1024"));
+        QCOMPARE(FindControl<QComboBox>(*s.window->InputPage(), input_ids::kResolution)
+                     ->currentData()
+                     .toInt(),
+                 1);
+        QCOMPARE(FindControl<QLineEdit>(*s.window->InputPage(), input_ids::kHWidth)->text(),
+                 QString("1024"));
+        QCOMPARE(FindControl<QLineEdit>(*s.window->InputPage(), base_map_ids::kHWidth)->text(),
+                 QString("1024"));
     }
 
     void wholeScreenRedrawsTheWallAndResendsTheShownSplices() {
@@ -262,7 +274,7 @@ private slots:
         QCoreApplication::sendPostedEvents();
         s.program.TakeFrames();
         const double before = s.window->OutputDiagram()->Layout().scales.hs;
-        auto* box = FindControl<QLineEdit>(*s.window->OutputPage(), 1220);
+        auto* box = FindControl<QLineEdit>(*s.window->OutputPage(), output_ids::kWholeScreenH);
         box->setText("1920");
         QTest::keyClick(box, Qt::Key_Return);
         QCoreApplication::sendPostedEvents();
@@ -305,18 +317,20 @@ private slots:
         const int moved = s.program.records.OutputCopy(2)->spliceHLocation;
         QVERIFY(moved > 0);
         QCOMPARE(s.window->OutputPage()->CurrentCardId(), 2);
-        QCOMPARE(FindControl<QLineEdit>(*s.window->OutputPage(), 1221)->text(),
-                 QString::number(moved));
+        QCOMPARE(
+            FindControl<QLineEdit>(*s.window->OutputPage(), output_ids::kSpliceHLocation)->text(),
+            QString::number(moved));
     }
 
     void anEditOnTheInputPageReachesTheStateFile() {
         Started s;
-        auto* box = FindControl<QLineEdit>(*s.window->InputPage(), 1059);
+        auto* box = FindControl<QLineEdit>(*s.window->InputPage(), input_ids::kHLocation);
         box->setText("40");
         QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(s.program.TakeFrames().size(), std::size_t(1));
         QTRY_VERIFY_WITH_TIMEOUT(s.SavedInput(0).inputHLocation == 0, 5000);  // 40 + 1920
-        FindControl<QComboBox>(*s.window->InputPage(), 1090)->setCurrentIndex(3);
+        FindControl<QComboBox>(*s.window->InputPage(), input_ids::kTransparency)
+            ->setCurrentIndex(3);
         QCoreApplication::sendPostedEvents();
         // The main window sends the transparency with the card's current show flag.
         QCOMPARE(s.program.TakeFrames(),
@@ -379,7 +393,10 @@ private slots:
         // The window's saver takes the state-changed signal at once, so the signal shows
         // as the new base maps reaching the state file.
         QTRY_COMPARE(s.SavedInput(0).baseMapinputSrc, 13);
-        QCOMPARE(FindControl<QComboBox>(*s.window->InputPage(), 1070)->currentData().toInt(), 13);
+        QCOMPARE(FindControl<QComboBox>(*s.window->InputPage(), base_map_ids::kSource)
+                     ->currentData()
+                     .toInt(),
+                 13);
         const Frames frames = s.program.TakeFrames();
         QCOMPARE(frames.size(), std::size_t(1));
         QCOMPARE(frames[0], Frame({0xF0, 0x11, 0x00, 0x0D, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55}));
@@ -408,7 +425,7 @@ private slots:
         s.window->FadeEdit()->clear();
         QTest::keyClicks(s.window->FadeEdit(), typed);
         QCOMPARE(s.window->FadeEdit()->text(), shown);
-        s.window->Button(1014)->click();
+        s.window->Button(main_ids::kFadePicture2)->click();
         const Frames frames = s.program.TakeFrames();
         QCOMPARE(frames.size(), std::size_t(1));
         QCOMPARE(frames[0][2], std::uint8_t(0x80));
@@ -419,9 +436,9 @@ private slots:
     void serialToggleTwiceReopensWithTheCurrentSettings() {
         Started s;
         s.program.link.timeout = 3;
-        s.window->Button(1011)->click();
+        s.window->Button(main_ids::kPortToggle)->click();
         QVERIFY(!s.program.link.IsOpen());
-        s.window->Button(1011)->click();
+        s.window->Button(main_ids::kPortToggle)->click();
         QVERIFY(s.program.link.IsOpen());
         QCOMPARE(s.program.port->lastTimeout, 3);
     }
@@ -442,7 +459,7 @@ private slots:
         s.program.link.Close();
         s.program.port->refuseOpen = true;
         s.program.port->openError = error;
-        s.window->Button(1011)->click();
+        s.window->Button(main_ids::kPortToggle)->click();
         QVERIFY(!s.program.link.IsOpen());
         const QString text = QString::fromStdString(s.program.language->Text(key.toStdString()));
         QVERIFY(s.program.dialogs.messages.back().startsWith(text));
@@ -467,7 +484,8 @@ private slots:
         port.failWithErrno = EIO;
         port.refuseOpen = true;  // gone, and not back yet
         port.openError = ENOENT;
-        s.window->Button(1013)->click();  // a fade: its frame finds the device gone
+        // a fade: its frame finds the device gone
+        s.window->Button(main_ids::kFadePicture1)->click();
         QVERIFY(!s.program.link.IsOpen());
         for (int tick = 0; tick < 2; ++tick) {
             s.window->WatchPort();
@@ -506,7 +524,7 @@ private slots:
         s.program.link.Close();
         s.program.link.portNumber = port;
         const int opens = s.program.port->openCount;
-        s.window->Button(1011)->click();
+        s.window->Button(main_ids::kPortToggle)->click();
         QVERIFY(!s.program.link.IsOpen());
         QCOMPARE(s.program.port->openCount, opens);
         QCOMPARE(s.program.dialogs.messages.back().toStdString(),

@@ -24,6 +24,7 @@
 #include "fixtures/test_program.h"
 #include "fixtures/typing.h"
 #include "schedule/offline_schedule_dialog.h"
+#include "schedule/schedule_ids.h"
 #include "widgets/digits_box.h"
 
 using kov::OfflineTask;
@@ -31,6 +32,7 @@ using kov::test::FindControl;
 using kov::test::Reply;
 using kov::test::TestProgram;
 using kov::ui::COffLineScheduleDLg;
+namespace offline_ids = kov::ui::ids::offline_schedule;
 
 namespace {
 
@@ -75,7 +77,7 @@ struct Dialog {
     T* Control(int id) {
         return kov::test::RequireControl<T>(dialog, id);
     }
-    QTreeWidget* List() { return Control<QTreeWidget>(1016); }
+    QTreeWidget* List() { return Control<QTreeWidget>(offline_ids::kTaskList); }
 
     // Clicks a button and waits until the read or download it started has ended.
     bool RunToEnd(int buttonId) {
@@ -100,14 +102,14 @@ private slots:
     void opensWithDailyChosenAndTemplateOne() {
         Dialog d;
         QCOMPARE(d.dialog.objectName(), QString("COffLineScheduleDLg"));
-        QVERIFY(d.Control<QRadioButton>(1102)->isChecked());
-        QCOMPARE(d.Control<QLineEdit>(1019)->text(), QString("0"));
-        QCOMPARE(d.Control<kov::ui::DigitsBox>(1021)->text(), QString("1"));
-        QVERIFY(!d.Control<QDateEdit>(1114)->isEnabled());
-        QVERIFY(!d.Control<QCheckBox>(1115)->isEnabled());
-        d.Control<QRadioButton>(1104)->click();  // weekly
-        QVERIFY(d.Control<QCheckBox>(1121)->isEnabled());
-        QVERIFY(!d.Control<QDateEdit>(1114)->isEnabled());
+        QVERIFY(d.Control<QRadioButton>(offline_ids::kDaily)->isChecked());
+        QCOMPARE(d.Control<QLineEdit>(offline_ids::kNumber)->text(), QString("0"));
+        QCOMPARE(d.Control<kov::ui::DigitsBox>(offline_ids::kTemplateNumber)->text(), QString("1"));
+        QVERIFY(!d.Control<QDateEdit>(offline_ids::kDate)->isEnabled());
+        QVERIFY(!d.Control<QCheckBox>(offline_ids::kWeekdays[0])->isEnabled());
+        d.Control<QRadioButton>(offline_ids::kWeekly)->click();  // weekly
+        QVERIFY(d.Control<QCheckBox>(offline_ids::kWeekdays[6])->isEnabled());
+        QVERIFY(!d.Control<QDateEdit>(offline_ids::kDate)->isEnabled());
         QCOMPARE(d.List()->headerItem()->text(4), QString("Template"));
         // Enter and Escape never close the dialog.
         d.dialog.show();
@@ -126,7 +128,7 @@ private slots:
         QFETCH(bool, corrupt);
         Dialog d;
         (corrupt ? d.device.corrupt : d.device.silent) = {5, 90};
-        QVERIFY(d.RunToEnd(1212));
+        QVERIFY(d.RunToEnd(offline_ids::kRead));
         QCOMPARE(d.List()->topLevelItemCount(), 128);
         QCOMPARE(d.List()->topLevelItem(127)->text(0), QString("127"));
         QCOMPARE(d.List()->topLevelItem(3)->text(1), QString("Daily"));
@@ -136,36 +138,36 @@ private slots:
         QVERIFY(!d.dialog.Rows()[90].read);
         QCOMPARE(d.program.dialogs.messages.size(), 1);
         QVERIFY(d.program.dialogs.messages[0].startsWith("2 of 128 tasks could not be read"));
-        QVERIFY(d.Control<QPushButton>(1211)->isEnabled());
+        QVERIFY(d.Control<QPushButton>(offline_ids::kExit)->isEnabled());
     }
 
     void aPortThatCannotBeFlushedEndsTheReadWithAMessage() {
         Dialog d;
         d.program.port->refuseFlush = true;
-        QVERIFY(d.RunToEnd(1212));
+        QVERIFY(d.RunToEnd(offline_ids::kRead));
         QCOMPARE(d.List()->topLevelItemCount(), 0);
         QCOMPARE(d.program.dialogs.messages,
                  QStringList{"The serial port refused to clear its input; nothing was read."});
-        QVERIFY(d.Control<QPushButton>(1209)->isEnabled());
+        QVERIFY(d.Control<QPushButton>(offline_ids::kModify)->isEnabled());
     }
 
     void onlyModifiedRowsAreDownloaded() {
         Dialog d;
-        QVERIFY(d.RunToEnd(1212));
+        QVERIFY(d.RunToEnd(offline_ids::kRead));
         d.program.TakeFrames();
         for (int row : {0, 64, 127}) {
             d.Select(row);
-            d.Control<QRadioButton>(1104)->click();  // weekly, Monday and Wednesday
-            d.Control<QCheckBox>(1115)->setChecked(true);
-            d.Control<QCheckBox>(1117)->setChecked(true);
-            d.Control<QTimeEdit>(1113)->setTime(QTime(7, 30, 0));
-            d.Control<QDateEdit>(1114)->setDate(QDate(2025, 12, 31));
-            d.Control<kov::ui::DigitsBox>(1021)->setText("3");
-            d.Control<QPushButton>(1209)->click();
+            d.Control<QRadioButton>(offline_ids::kWeekly)->click();  // weekly, Monday and Wednesday
+            d.Control<QCheckBox>(offline_ids::kWeekdays[0])->setChecked(true);
+            d.Control<QCheckBox>(offline_ids::kWeekdays[2])->setChecked(true);
+            d.Control<QTimeEdit>(offline_ids::kTime)->setTime(QTime(7, 30, 0));
+            d.Control<QDateEdit>(offline_ids::kDate)->setDate(QDate(2025, 12, 31));
+            d.Control<kov::ui::DigitsBox>(offline_ids::kTemplateNumber)->setText("3");
+            d.Control<QPushButton>(offline_ids::kModify)->click();
         }
         QVERIFY(d.List()->topLevelItem(64)->font(0).bold());
         QCOMPARE(d.List()->topLevelItem(64)->text(2), QString("Mon,Wed"));
-        QVERIFY(d.RunToEnd(1210));
+        QVERIFY(d.RunToEnd(offline_ids::kDownload));
         const auto frames = d.program.TakeFrames();
         QCOMPARE(frames.size(), std::size_t(3));
         const std::vector<std::uint8_t> row64 = {0xED, 0xCB, 0x00, 0x1A, 64,   0x33,
@@ -177,17 +179,18 @@ private slots:
             QCOMPARE(row.task.modified, 0);
         QVERIFY(!d.List()->topLevelItem(64)->font(0).bold());
         // Nothing changed since: a second download sends nothing.
-        d.Control<QPushButton>(1210)->click();
+        d.Control<QPushButton>(offline_ids::kDownload)->click();
         QVERIFY(d.program.TakeFrames().empty());
     }
 
     void aClosedPortKeepsTheRows() {
         Dialog d;
-        QVERIFY(d.RunToEnd(1212));
+        QVERIFY(d.RunToEnd(offline_ids::kRead));
         d.Select(7);
-        d.Control<QPushButton>(1209)->click();
+        d.Control<QPushButton>(offline_ids::kModify)->click();
         d.program.link.Close();
-        for (int button : {1212, 1210, 1027, 1214})
+        for (int button : {offline_ids::kRead, offline_ids::kDownload, offline_ids::kSetDeviceTime,
+                           offline_ids::kReadDeviceTime})
             d.Control<QPushButton>(button)->click();
         QCOMPARE(d.program.dialogs.messages, QStringList(4, "Please open the serial port first."));
         QCOMPARE(d.List()->topLevelItemCount(), 128);
@@ -196,29 +199,29 @@ private slots:
 
     void readingAgainAsksBeforeDroppingChanges() {
         Dialog d;
-        QVERIFY(d.RunToEnd(1212));
+        QVERIFY(d.RunToEnd(offline_ids::kRead));
         d.Select(9);
-        d.Control<QPushButton>(1209)->click();
+        d.Control<QPushButton>(offline_ids::kModify)->click();
         d.program.dialogs.questionAnswers = {false};
-        d.Control<QPushButton>(1212)->click();
+        d.Control<QPushButton>(offline_ids::kRead)->click();
         QCOMPARE(d.program.dialogs.questions.size(), 1);
         QVERIFY(d.program.dialogs.questions[0].startsWith("Rows 9 were changed"));
         QVERIFY(!d.dialog.IsBusy());
         QCOMPARE(d.dialog.Rows()[9].task.modified, 1);
         d.program.dialogs.questionAnswers = {true};
-        QVERIFY(d.RunToEnd(1212));
+        QVERIFY(d.RunToEnd(offline_ids::kRead));
         QCOMPARE(d.dialog.Rows()[9].task.modified, 0);
     }
 
     void rowsThatDidNotGoOutStayMarked() {
         Dialog d;
-        QVERIFY(d.RunToEnd(1212));
+        QVERIFY(d.RunToEnd(offline_ids::kRead));
         for (int row : {2, 3}) {
             d.Select(row);
-            d.Control<QPushButton>(1209)->click();
+            d.Control<QPushButton>(offline_ids::kModify)->click();
         }
         d.program.port->failWithErrno = EIO;
-        QVERIFY(d.RunToEnd(1210));
+        QVERIFY(d.RunToEnd(offline_ids::kDownload));
         QCOMPARE(d.program.dialogs.messages.last(),
                  QString("Rows 2, 3 were not sent; they stay marked as changed."));
         QCOMPARE(d.dialog.Rows()[2].task.modified, 1);
@@ -232,15 +235,15 @@ private slots:
         QTest::addColumn<int>("clicked");  // the character of the box's text clicked
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("hours") << 1113 << 0 << "07"
+        QTest::newRow("hours") << offline_ids::kTime << 0 << "07"
                                << "07:34:56";
-        QTest::newRow("minutes") << 1113 << 3 << "05"
+        QTest::newRow("minutes") << offline_ids::kTime << 3 << "05"
                                  << "12:05:56";
-        QTest::newRow("one digit into the seconds") << 1113 << 7 << "9"
+        QTest::newRow("one digit into the seconds") << offline_ids::kTime << 7 << "9"
                                                     << "12:34:09";
-        QTest::newRow("day") << 1114 << 9 << "31"
+        QTest::newRow("day") << offline_ids::kDate << 9 << "31"
                              << "2026-12-31";
-        QTest::newRow("month, then on into the day") << 1114 << 5 << "0701"
+        QTest::newRow("month, then on into the day") << offline_ids::kDate << 5 << "0701"
                                                      << "2026-07-01";
     }
 
@@ -250,27 +253,27 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QString, shown);
         Dialog d;
-        QVERIFY(d.RunToEnd(1212));
+        QVERIFY(d.RunToEnd(offline_ids::kRead));
         d.Select(5);
-        d.Control<QRadioButton>(1103)->click();  // once: the date box takes part
-        d.Control<QTimeEdit>(1113)->setTime(QTime(12, 34, 56));
-        d.Control<QDateEdit>(1114)->setDate(QDate(2026, 12, 13));
+        d.Control<QRadioButton>(offline_ids::kOnce)->click();  // once: the date box takes part
+        d.Control<QTimeEdit>(offline_ids::kTime)->setTime(QTime(12, 34, 56));
+        d.Control<QDateEdit>(offline_ids::kDate)->setDate(QDate(2026, 12, 13));
         d.dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d.dialog));
 
         auto* target = d.Control<QDateTimeEdit>(box);
         kov::test::ClickAndType(*target, clicked, keys);
         QCOMPARE(target->dateTime().toString(target->displayFormat()), shown);
-        d.Control<QPushButton>(1209)->click();  // modify
-        QCOMPARE(d.List()->topLevelItem(5)->text(box == 1113 ? 3 : 2), shown);
+        d.Control<QPushButton>(offline_ids::kModify)->click();  // modify
+        QCOMPARE(d.List()->topLevelItem(5)->text(box == offline_ids::kTime ? 3 : 2), shown);
     }
 
     void weeklyWithoutADayIsRefused() {
         Dialog d;
-        QVERIFY(d.RunToEnd(1212));
+        QVERIFY(d.RunToEnd(offline_ids::kRead));
         d.Select(1);
-        d.Control<QRadioButton>(1104)->click();
-        d.Control<QPushButton>(1209)->click();
+        d.Control<QRadioButton>(offline_ids::kWeekly)->click();
+        d.Control<QPushButton>(offline_ids::kModify)->click();
         QCOMPARE(d.program.dialogs.messages.last(),
                  QString("Please select at least one day of the week."));
         QCOMPARE(d.dialog.Rows()[1].task.modified, 0);
@@ -291,7 +294,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         Dialog d;
-        auto* box = d.Control<kov::ui::DigitsBox>(1021);
+        auto* box = d.Control<kov::ui::DigitsBox>(offline_ids::kTemplateNumber);
         box->setText(typed);
         QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(box->text(), shown);
@@ -300,10 +303,10 @@ private slots:
     void closingDuringAReadStopsIt() {
         Dialog d;
         d.device.delay = std::chrono::milliseconds(5);
-        d.Control<QPushButton>(1212)->click();
+        d.Control<QPushButton>(offline_ids::kRead)->click();
         QVERIFY(d.dialog.IsBusy());
-        QCOMPARE(d.Control<QPushButton>(1212)->text(), QString("Cancel"));
-        QVERIFY(!d.Control<QPushButton>(1211)->isEnabled());
+        QCOMPARE(d.Control<QPushButton>(offline_ids::kRead)->text(), QString("Cancel"));
+        QVERIFY(!d.Control<QPushButton>(offline_ids::kExit)->isEnabled());
         QTRY_VERIFY(d.List()->topLevelItemCount() > 0);
         d.dialog.reject();
         QVERIFY(!d.dialog.IsBusy());
@@ -313,13 +316,14 @@ private slots:
 
     void deviceTimeIsShownWithItsOffset() {
         Dialog d;
-        d.Control<QPushButton>(1214)->click();
-        QCOMPARE(d.Control<QLineEdit>(1020)->text(), QString("2026-12-10 01:02:03"));
+        d.Control<QPushButton>(offline_ids::kReadDeviceTime)->click();
+        QCOMPARE(d.Control<QLineEdit>(offline_ids::kDeviceTime)->text(),
+                 QString("2026-12-10 01:02:03"));
         QVERIFY(
             d.dialog.findChild<QLabel*>("deviceTimeOffset")->text().startsWith("Device clock "));
         d.device.clock = false;
-        d.Control<QPushButton>(1214)->click();
-        QVERIFY(d.Control<QLineEdit>(1020)->text().isEmpty());
+        d.Control<QPushButton>(offline_ids::kReadDeviceTime)->click();
+        QVERIFY(d.Control<QLineEdit>(offline_ids::kDeviceTime)->text().isEmpty());
         QCOMPARE(d.program.dialogs.messages.last(),
                  QString("The device time could not be read (no reply or a damaged reply)."));
     }

@@ -13,6 +13,7 @@
 #include "fixtures/frames.h"
 #include "fixtures/output_page_fixture.h"
 #include "output/double_picture_page.h"
+#include "output/output_page_ids.h"
 #include "output/output_picture_page.h"
 #include "output/output_window_page.h"
 #include "shell/window_messages.h"
@@ -25,6 +26,10 @@ using kov::test::PaddedFrame;
 using kov::ui::DigitsBox;
 using Frames = std::vector<std::vector<std::uint8_t>>;
 using namespace std::chrono_literals;
+namespace page_ids = kov::ui::ids::output_page;
+namespace window_ids = kov::ui::ids::output_window;
+namespace picture_ids = kov::ui::ids::output_picture;
+namespace double_ids = kov::ui::ids::double_picture;
 
 namespace {
 
@@ -45,24 +50,29 @@ private slots:
         OutputPage p;
         QVERIFY(p.page.findChild<kov::ui::COPPageOne*>("COPPageOne"));
         QVERIFY(p.page.findChild<kov::ui::COPPageTwo*>("COPPageTwo"));
-        for (int id : {1223, 1224, 1035, 1036})
+        for (int id : {window_ids::kHLocation, window_ids::kHWidth, window_ids::kVLocation,
+                       window_ids::kVHeight})
             QVERIFY(FindControl<DigitsBox>(p.page, id));
-        QVERIFY(FindControl<QTabWidget>(p.page, 1031));
-        for (int id : {1041, 1020, 1021, 1022})
+        QVERIFY(FindControl<QTabWidget>(p.page, page_ids::kSubPageTabs));
+        for (int id : {picture_ids::kBrightnessBox, picture_ids::kContrastBox,
+                       picture_ids::kSaturationBox, picture_ids::kDefinitionBox})
             QVERIFY(FindControl<DigitsBox>(p.page, id));
-        for (int id : {1042, 1043})
+        for (int id : {picture_ids::kColourTemperature, picture_ids::kGamma})
             QVERIFY(FindControl<QComboBox>(p.page, id));
-        QCOMPARE(p.Control<QComboBox>(1043)->itemText(0), QString("Off"));
-        QCOMPARE(p.Control<QComboBox>(1043)->itemText(4), QString("2.2"));
-        for (int id : {1220, 1020, 1221, 1022, 1023, 1222})
+        QCOMPARE(p.Control<QComboBox>(picture_ids::kGamma)->itemText(0), QString("Off"));
+        QCOMPARE(p.Control<QComboBox>(picture_ids::kGamma)->itemText(4), QString("2.2"));
+        for (int id :
+             {page_ids::kWholeScreenH, page_ids::kWholeScreenV, page_ids::kSpliceHLocation,
+              page_ids::kSpliceHWidth, page_ids::kSpliceVLocation, page_ids::kSpliceVHeight})
             QVERIFY(p.OwnControl<DigitsBox>(id));
-        for (int id : {1132, 1133, 1134})
+        for (int id :
+             {page_ids::kWholeScreenGroup, page_ids::kResolutionGroup, page_ids::kSpliceGroup})
             QVERIFY(p.OwnControl<QGroupBox>(id));
-        for (int id : {1087, 1088})
+        for (int id : {page_ids::kResetCard, page_ids::kAutoAdjust})
             QVERIFY(p.OwnControl<QPushButton>(id));
-        QCOMPARE(p.OwnControl<QComboBox>(1030)->count(), 9);
-        QVERIFY(!p.OwnControl<QComboBox>(1028)->isEnabled());
-        QCOMPARE(p.OwnControl<QComboBox>(1028)->count(), 21);
+        QCOMPARE(p.OwnControl<QComboBox>(page_ids::kSource)->count(), 9);
+        QVERIFY(!p.OwnControl<QComboBox>(page_ids::kResolution)->isEnabled());
+        QCOMPARE(p.OwnControl<QComboBox>(page_ids::kResolution)->count(), 21);
         QVERIFY(p.page.findChild<kov::ui::COPPageThree*>("COPPageThree"));
     }
 
@@ -75,10 +85,10 @@ private slots:
         });
         p.Show(kCard2);
         QCOMPARE(p.page.NumberBox()->text(), QString("Output card:2"));
-        QCOMPARE(p.OwnControl<DigitsBox>(1221)->text(), QString("1920"));
-        QCOMPARE(p.OwnControl<DigitsBox>(1220)->text(), QString("3000"));
-        QCOMPARE(p.OwnControl<QComboBox>(1030)->currentData().toInt(), 3);
-        QCOMPARE(p.OwnControl<QComboBox>(1028)->currentData().toInt(), 11);
+        QCOMPARE(p.OwnControl<DigitsBox>(page_ids::kSpliceHLocation)->text(), QString("1920"));
+        QCOMPARE(p.OwnControl<DigitsBox>(page_ids::kWholeScreenH)->text(), QString("3000"));
+        QCOMPARE(p.OwnControl<QComboBox>(page_ids::kSource)->currentData().toInt(), 3);
+        QCOMPARE(p.OwnControl<QComboBox>(page_ids::kResolution)->currentData().toInt(), 11);
         QVERIFY(p.program.stateChanged.IsSet());
         QVERIFY(p.program.TakeFrames().empty());
     }
@@ -91,20 +101,22 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QList<int>>("after");
         QTest::newRow("position past the edge")
-            << 1221 << QList{1920, 1920, 0, 1080} << 3840 << "2000"
+            << page_ids::kSpliceHLocation << QList{1920, 1920, 0, 1080} << 3840 << "2000"
             << "1920" << QList{1920, 1920, 0, 1080};
         QTest::newRow("width cut at the edge")
-            << 1022 << QList{1920, 1920, 0, 1080} << 3840 << "3000"
+            << page_ids::kSpliceHWidth << QList{1920, 1920, 0, 1080} << 3840 << "3000"
             << "1920" << QList{1920, 1920, 0, 1080};
-        QTest::newRow("width below the minimum") << 1022 << QList{0, 1920, 0, 1080} << 3840 << "10"
-                                                 << "64" << QList{0, 64, 0, 1080};
+        QTest::newRow("width below the minimum")
+            << page_ids::kSpliceHWidth << QList{0, 1920, 0, 1080} << 3840 << "10"
+            << "64" << QList{0, 64, 0, 1080};
         QTest::newRow("whole screen narrower than the minimum")
-            << 1022 << QList{0, 50, 0, 1080} << 50 << "10"
+            << page_ids::kSpliceHWidth << QList{0, 50, 0, 1080} << 50 << "10"
             << "50" << QList{0, 50, 0, 1080};
-        QTest::newRow("height minimum is 64") << 1222 << QList{0, 1920, 0, 1080} << 3840 << "10"
-                                              << "64" << QList{0, 1920, 0, 64};
+        QTest::newRow("height minimum is 64")
+            << page_ids::kSpliceVHeight << QList{0, 1920, 0, 1080} << 3840 << "10"
+            << "64" << QList{0, 1920, 0, 64};
         QTest::newRow("vertical position inside")
-            << 1023 << QList{0, 1920, 0, 1080} << 3840 << "1080"
+            << page_ids::kSpliceVLocation << QList{0, 1920, 0, 1080} << 3840 << "1080"
             << "1080" << QList{0, 1920, 1080, 1080};
     }
 
@@ -141,7 +153,7 @@ private slots:
 
     void spliceWithoutACardChangesNothing() {
         OutputPage p;
-        auto* box = p.OwnControl<DigitsBox>(1022);
+        auto* box = p.OwnControl<DigitsBox>(page_ids::kSpliceHWidth);
         box->setText("10");
         QTest::keyClick(box, Qt::Key_Return);
         QCoreApplication::sendPostedEvents();
@@ -154,11 +166,11 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QList<int>>("card2");  // h position, width, v position, height
-        QTest::newRow("width halved") << 1220 << "1920"
+        QTest::newRow("width halved") << page_ids::kWholeScreenH << "1920"
                                       << "1920" << QList{960, 960, 1080, 1080};
-        QTest::newRow("width below 128") << 1220 << "100"
+        QTest::newRow("width below 128") << page_ids::kWholeScreenH << "100"
                                          << "128" << QList{64, 64, 1080, 1080};
-        QTest::newRow("height halved") << 1020 << "1080"
+        QTest::newRow("height halved") << page_ids::kWholeScreenV << "1080"
                                        << "1080" << QList{1920, 1920, 540, 540};
     }
 
@@ -179,7 +191,7 @@ private slots:
         QTest::keyClick(box, Qt::Key_Return);
         QCoreApplication::sendPostedEvents();
         QCOMPARE(box->text(), shown);
-        const bool horizontal = boxId == 1220;
+        const bool horizontal = boxId == page_ids::kWholeScreenH;
         const int total = shown.toInt();
         {
             auto lock = p.program.records.Lock();
@@ -193,15 +205,17 @@ private slots:
             (QList<int>{r.spliceHLocation, r.spliceHWidth, r.spliceVLocation, r.spliceVHeight}),
             card2);
         // The boxes show the card's rescaled splice.
-        QCOMPARE(p.OwnControl<DigitsBox>(1022)->text(), QString::number(card2[1]));
-        QCOMPARE(p.OwnControl<DigitsBox>(1222)->text(), QString::number(card2[3]));
+        QCOMPARE(p.OwnControl<DigitsBox>(page_ids::kSpliceHWidth)->text(),
+                 QString::number(card2[1]));
+        QCOMPARE(p.OwnControl<DigitsBox>(page_ids::kSpliceVHeight)->text(),
+                 QString::number(card2[3]));
         QVERIFY(p.program.TakeFrames().empty());
         QVERIFY(p.spy.Saw(WM_OUTPUT_LAYOUT_CHANGED));
     }
 
     void sourceGoesToPictureOne() {
         OutputPage p;
-        auto* source = p.OwnControl<QComboBox>(1030);
+        auto* source = p.OwnControl<QComboBox>(page_ids::kSource);
         source->setCurrentIndex(2);  // no card yet: nothing
         QVERIFY(p.program.TakeFrames().empty());
         p.Show(kCard2);
@@ -237,13 +251,14 @@ private slots:
         });
         if (withCard)
             p.Show(kCard2);
-        p.Control<DigitsBox>(1041)->setText("80");  // brightness 80 on the picture tab
+        // brightness 80 on the picture tab
+        p.Control<DigitsBox>(picture_ids::kBrightnessBox)->setText("80");
         p.Idle();
         const OutputCardRecord before = p.Record(kCard2);
         p.program.TakeFrames();
         p.spy.messages.clear();
         p.program.dialogs.dialogAnswers = {answer};
-        p.OwnControl<QPushButton>(1087)->click();
+        p.OwnControl<QPushButton>(page_ids::kResetCard)->click();
         QCoreApplication::sendPostedEvents();
         QCOMPARE(p.program.dialogs.modalDialogs, QStringList{"kov::ui::CCardDefaultDlg"});
         const Frames frames = p.program.TakeFrames();
@@ -267,8 +282,8 @@ private slots:
         QCOMPARE(after.outputHLocation, 10);
         QCOMPARE(after.isOn, std::uint8_t(1));
         QCOMPARE(int(after.outputReso.code), withResolution ? 11 : 99);
-        QCOMPARE(p.OwnControl<DigitsBox>(1221)->text(), QString("0"));
-        QCOMPARE(p.OwnControl<QComboBox>(1030)->currentData().toInt(), 13);
+        QCOMPARE(p.OwnControl<DigitsBox>(page_ids::kSpliceHLocation)->text(), QString("0"));
+        QCOMPARE(p.OwnControl<QComboBox>(page_ids::kSource)->currentData().toInt(), 13);
         QVERIFY(p.spy.Saw(WM_CARD_RESET));
     }
 
@@ -277,9 +292,9 @@ private slots:
         p.Show(kCard2);
         p.program.TakeFrames();
         p.program.dialogs.dialogAnswers = {QDialog::Rejected, QDialog::Accepted};
-        p.OwnControl<QPushButton>(1088)->click();
+        p.OwnControl<QPushButton>(page_ids::kAutoAdjust)->click();
         QVERIFY(p.program.TakeFrames().empty());
-        p.OwnControl<QPushButton>(1088)->click();
+        p.OwnControl<QPushButton>(page_ids::kAutoAdjust)->click();
         QCOMPARE(p.program.TakeFrames(), Frames{PaddedFrame({kCard2, 0x12})});
     }
 
@@ -288,15 +303,16 @@ private slots:
         program.records.output.Release();
         kov::ui::CPageDlg page(program.Context());
         program.TakeFrames();
-        for (int id : {1221, 1222, 1223, 1045, 1227})
+        for (int id : {page_ids::kSpliceHLocation, page_ids::kSpliceVHeight, window_ids::kHLocation,
+                       double_ids::kPictureHLocation, double_ids::kSpliceTotalH})
             QVERIFY(FindControl<DigitsBox>(page, id)->text().isEmpty());
-        auto* box = FindControl<DigitsBox>(page, 1221);
+        auto* box = FindControl<DigitsBox>(page, page_ids::kSpliceHLocation);
         box->setText("10");
         QTest::keyClick(box, Qt::Key_Return);
-        FindControl<QCheckBox>(page, 1043)->click();
+        FindControl<QCheckBox>(page, double_ids::kDoublePictureOn)->click();
         page.RefreshAll(0);
         QVERIFY(program.TakeFrames().empty());
-        QCOMPARE(FindControl<DigitsBox>(page, 1220)->text(), QString("3840"));
+        QCOMPARE(FindControl<DigitsBox>(page, page_ids::kWholeScreenH)->text(), QString("3840"));
     }
 
     void outputWindowBoxesFitTheResolution_data() {
@@ -305,17 +321,20 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QList<int>>("sent");  // bytes 4 to 11
-        QTest::newRow("position past the edge") << 1223 << QList{0, 1920, 0, 1080} << "100"
-                                                << "0" << QList{0, 0, 0, 0, 7, 128, 4, 56};
-        QTest::newRow("width below minimum") << 1224 << QList{0, 1920, 0, 1080} << "10"
-                                             << "64" << QList{0, 0, 0, 0, 0, 64, 4, 56};
-        QTest::newRow("height below minimum") << 1036 << QList{0, 1920, 0, 1080} << "10"
-                                              << "48" << QList{0, 0, 0, 0, 7, 128, 0, 48};
+        QTest::newRow("position past the edge")
+            << window_ids::kHLocation << QList{0, 1920, 0, 1080} << "100"
+            << "0" << QList{0, 0, 0, 0, 7, 128, 4, 56};
+        QTest::newRow("width below minimum")
+            << window_ids::kHWidth << QList{0, 1920, 0, 1080} << "10"
+            << "64" << QList{0, 0, 0, 0, 0, 64, 4, 56};
+        QTest::newRow("height below minimum")
+            << window_ids::kVHeight << QList{0, 1920, 0, 1080} << "10"
+            << "48" << QList{0, 0, 0, 0, 7, 128, 0, 48};
         QTest::newRow("minimum reaches past the frame")
-            << 1036 << QList{0, 1920, 1060, 20} << "30"
+            << window_ids::kVHeight << QList{0, 1920, 1060, 20} << "30"
             << "48" << QList{0, 0, 4, 36, 7, 128, 0, 48};
         QTest::newRow("byte order")
-            << 1035 << QList{100, 800, 0, 600} << "50"
+            << window_ids::kVLocation << QList{100, 800, 0, 600} << "50"
             << "50" << QList{0x00, 0x64, 0x00, 0x32, 0x03, 0x20, 0x02, 0x58};
     }
 
@@ -345,7 +364,7 @@ private slots:
 
     void outputWindowWithoutACardSendsNothing() {
         OutputPage p;
-        auto* box = p.Control<DigitsBox>(1224);
+        auto* box = p.Control<DigitsBox>(window_ids::kHWidth);
         box->setText("10");
         QTest::keyClick(box, Qt::Key_Return);
         QVERIFY(p.program.TakeFrames().empty());
@@ -354,10 +373,10 @@ private slots:
     void valuesGammaAndColourTemperatureGoToTheCard() {
         OutputPage p;
         p.Show(kCard);
-        p.Control<DigitsBox>(1041)->setText("70");
+        p.Control<DigitsBox>(picture_ids::kBrightnessBox)->setText("70");
         p.program.clock.now += 20ms;
-        p.Control<QComboBox>(1043)->setCurrentIndex(4);
-        p.Control<QComboBox>(1042)->setCurrentIndex(1);
+        p.Control<QComboBox>(picture_ids::kGamma)->setCurrentIndex(4);
+        p.Control<QComboBox>(picture_ids::kColourTemperature)->setCurrentIndex(1);
         const Frames expected = {
             Frame({kCard, 0x03, 0x00, 0x00, 70, 0x55, 0x55, 0x55, 0x55, 0x55}),
             Frame({kCard, 0x03, 0x0B, 0x55, 0x04, 0x55, 0x55, 0x55, 0x55, 0x55}),
@@ -373,26 +392,26 @@ private slots:
     void resetSendsValuesThenColourTemperatureThenGamma() {
         OutputPage p;
         p.Show(kCard);
-        p.Control<DigitsBox>(1022)->setText("20");
-        p.Control<QComboBox>(1043)->setCurrentIndex(6);
+        p.Control<DigitsBox>(picture_ids::kDefinitionBox)->setText("20");
+        p.Control<QComboBox>(picture_ids::kGamma)->setCurrentIndex(6);
         p.program.clock.now += 20ms;
         p.program.TakeFrames();
-        p.Control<QPushButton>(1069)->click();
+        p.Control<QPushButton>(picture_ids::kPictureReset)->click();
         const Frames expected = {Frame({kCard, 0x03, 0x03, 0x00, 12, 0x55, 0x55, 0x55, 0x55, 0x55}),
                                  Frame({kCard, 0x03, 0x08, 0x00, 0, 0, 0, 0, 0x55, 0x55}),
                                  Frame({kCard, 0x03, 0x0B, 0x55, 0, 0x55, 0x55, 0x55, 0x55, 0x55})};
         QCOMPARE(p.program.TakeFrames(), expected);
-        QCOMPARE(p.Control<QComboBox>(1043)->currentIndex(), 0);
+        QCOMPARE(p.Control<QComboBox>(picture_ids::kGamma)->currentIndex(), 0);
         QCOMPARE(p.Record(kCard).outputFrameGamma, std::uint8_t(0));
         QCOMPARE(p.Record(kCard).outputFrameDefinition, 12);
     }
 
     void resetWithoutACardSendsNothing() {
         OutputPage p;
-        p.Control<DigitsBox>(1041)->setText("70");
-        p.Control<QPushButton>(1069)->click();
+        p.Control<DigitsBox>(picture_ids::kBrightnessBox)->setText("70");
+        p.Control<QPushButton>(picture_ids::kPictureReset)->click();
         QVERIFY(p.program.TakeFrames().empty());
-        QCOMPARE(p.Control<DigitsBox>(1041)->text(), QString("50"));
+        QCOMPARE(p.Control<DigitsBox>(picture_ids::kBrightnessBox)->text(), QString("50"));
     }
 };
 

@@ -18,11 +18,13 @@
 #include "fixtures/typing.h"
 #include "schedule/schedule_editor_dialog.h"
 #include "schedule/schedule_file.h"
+#include "schedule/schedule_ids.h"
 #include "store/text_codec.h"
 
 using kov::ScheduleEntry;
 using kov::test::TestProgram;
 using kov::ui::CCUSTOMSCHEDULEDLG;
+namespace editor_ids = kov::ui::ids::schedule_editor;
 
 namespace {
 
@@ -33,7 +35,7 @@ struct Editor {
     T* Control(int id) {
         return kov::test::RequireControl<T>(dialog, id);
     }
-    QTreeWidget* List() { return Control<QTreeWidget>(1107); }
+    QTreeWidget* List() { return Control<QTreeWidget>(editor_ids::kScheduleList); }
     void Click(int id) { Control<QPushButton>(id)->click(); }
     void Select(int row) { List()->setCurrentItem(List()->topLevelItem(row)); }
     QString Message(const char* key) const {
@@ -42,21 +44,21 @@ struct Editor {
 
     // A channel switch of card `card` (its position in the card list) at hh:mm:ss.
     void ChannelSwitch(int card, int source, int picture, QTime time) {
-        Control<QRadioButton>(1078)->click();
-        auto* cards = Control<QComboBox>(1105);
+        Control<QRadioButton>(editor_ids::kChannelSwitch)->click();
+        auto* cards = Control<QComboBox>(editor_ids::kCardList);
         cards->setCurrentIndex(card);
-        auto* sources = Control<QComboBox>(1110);
+        auto* sources = Control<QComboBox>(editor_ids::kSourceList);
         sources->setCurrentIndex(sources->findData(source));
-        Control<QComboBox>(1106)->setCurrentIndex(picture - 1);
-        Control<QTimeEdit>(1108)->setTime(time);
+        Control<QComboBox>(editor_ids::kPictureList)->setCurrentIndex(picture - 1);
+        Control<QTimeEdit>(editor_ids::kTime)->setTime(time);
     }
 
     // A script entry for a project file that exists.
     void Script(const std::string& name, QTime time) {
-        Control<QRadioButton>(1077)->click();
-        Control<QLineEdit>(1015)->setText(
-            QString::fromStdString(program.dir.Write(name, "x").string()));
-        Control<QTimeEdit>(1108)->setTime(time);
+        Control<QRadioButton>(editor_ids::kRunScript)->click();
+        Control<QLineEdit>(editor_ids::kScriptPath)
+            ->setText(QString::fromStdString(program.dir.Write(name, "x").string()));
+        Control<QTimeEdit>(editor_ids::kTime)->setTime(time);
     }
 
     std::vector<int> Seconds() const {
@@ -79,44 +81,44 @@ private slots:
     void opensResetWithDailyScriptAndTheCardsOfTheRack() {
         Editor e;
         QCOMPARE(e.dialog.objectName(), QString("CCUSTOMSCHEDULEDLG"));
-        QVERIFY(e.Control<QRadioButton>(1102)->isChecked());
-        QVERIFY(e.Control<QRadioButton>(1077)->isChecked());
-        QVERIFY(!e.Control<QDateEdit>(1101)->isEnabled());
-        QVERIFY(!e.Control<QCheckBox>(1109)->isEnabled());
-        QVERIFY(e.Control<QLineEdit>(1015)->isEnabled());
-        QVERIFY(!e.Control<QComboBox>(1105)->isEnabled());
-        QVERIFY(e.Control<QLineEdit>(1021)->isReadOnly());
+        QVERIFY(e.Control<QRadioButton>(editor_ids::kDaily)->isChecked());
+        QVERIFY(e.Control<QRadioButton>(editor_ids::kRunScript)->isChecked());
+        QVERIFY(!e.Control<QDateEdit>(editor_ids::kDate)->isEnabled());
+        QVERIFY(!e.Control<QCheckBox>(editor_ids::kWeekdays[0])->isEnabled());
+        QVERIFY(e.Control<QLineEdit>(editor_ids::kScriptPath)->isEnabled());
+        QVERIFY(!e.Control<QComboBox>(editor_ids::kCardList)->isEnabled());
+        QVERIFY(e.Control<QLineEdit>(editor_ids::kFileName)->isReadOnly());
         QCOMPARE(e.List()->headerItem()->text(0), e.Message("IDS_SCHEDULE_ID"));
         QCOMPARE(e.List()->columnWidth(5), 300);
 
         // Input cards first, named with the card ID less 128, then output cards.
-        auto* cards = e.Control<QComboBox>(1105);
+        auto* cards = e.Control<QComboBox>(editor_ids::kCardList);
         QCOMPARE(cards->count(), 8);
         QCOMPARE(cards->itemText(0), QString("Input card 1"));
         QCOMPARE(cards->itemData(0).toInt(), 129);
         QCOMPARE(cards->itemText(4), QString("Output card 1"));
-        auto* sources = e.Control<QComboBox>(1110);
+        auto* sources = e.Control<QComboBox>(editor_ids::kSourceList);
         QCOMPARE(sources->itemText(0), QString("AV"));
         cards->setCurrentIndex(4);  // an output card has the output sources
         QCOMPARE(sources->itemText(0), QString("Int.Bus"));
         QCOMPARE(sources->currentIndex(), 0);
-        QCOMPARE(e.Control<QComboBox>(1106)->itemText(1), QString("Picture 2"));
+        QCOMPARE(e.Control<QComboBox>(editor_ids::kPictureList)->itemText(1), QString("Picture 2"));
 
-        e.Control<QRadioButton>(1104)->click();  // weekly
-        QVERIFY(e.Control<QCheckBox>(1054)->isEnabled());
-        e.Control<QRadioButton>(1103)->click();  // once
-        QVERIFY(e.Control<QDateEdit>(1101)->isEnabled());
-        QVERIFY(!e.Control<QCheckBox>(1054)->isEnabled());
-        e.Control<QRadioButton>(1078)->click();  // channel switch
-        QVERIFY(!e.Control<QLineEdit>(1015)->isEnabled());
-        QVERIFY(!e.Control<QPushButton>(1028)->isEnabled());
-        QVERIFY(e.Control<QComboBox>(1110)->isEnabled());
+        e.Control<QRadioButton>(editor_ids::kWeekly)->click();  // weekly
+        QVERIFY(e.Control<QCheckBox>(editor_ids::kWeekdays[6])->isEnabled());
+        e.Control<QRadioButton>(editor_ids::kOnce)->click();  // once
+        QVERIFY(e.Control<QDateEdit>(editor_ids::kDate)->isEnabled());
+        QVERIFY(!e.Control<QCheckBox>(editor_ids::kWeekdays[6])->isEnabled());
+        e.Control<QRadioButton>(editor_ids::kChannelSwitch)->click();  // channel switch
+        QVERIFY(!e.Control<QLineEdit>(editor_ids::kScriptPath)->isEnabled());
+        QVERIFY(!e.Control<QPushButton>(editor_ids::kBrowse)->isEnabled());
+        QVERIFY(e.Control<QComboBox>(editor_ids::kSourceList)->isEnabled());
 
         // Enter and Escape never close the editor, on the dialog or on a focused button.
         e.dialog.show();
         QTest::keyClick(&e.dialog, Qt::Key_Escape);
         QTest::keyClick(&e.dialog, Qt::Key_Return);
-        QTest::keyClick(e.Control<QPushButton>(1190), Qt::Key_Return);
+        QTest::keyClick(e.Control<QPushButton>(editor_ids::kClose), Qt::Key_Return);
         QVERIFY(e.dialog.isVisible());
     }
 
@@ -127,30 +129,30 @@ private slots:
         program.language->Load("chinese");
         program.language->LoadNamedTexts();
         CCUSTOMSCHEDULEDLG dialog(program.Context());
-        auto* cards = kov::test::RequireControl<QComboBox>(dialog, 1105);
-        auto* pictures = kov::test::RequireControl<QComboBox>(dialog, 1106);
+        auto* cards = kov::test::RequireControl<QComboBox>(dialog, editor_ids::kCardList);
+        auto* pictures = kov::test::RequireControl<QComboBox>(dialog, editor_ids::kPictureList);
         QCOMPARE(cards->itemText(0), QString("输入卡1"));
         QCOMPARE(cards->itemText(4), QString("输出卡1"));
         QCOMPARE(pictures->itemText(0), QString("画面1"));
         QCOMPARE(pictures->itemText(1), QString("画面2"));
 
-        kov::test::RequireControl<QRadioButton>(dialog, 1078)->click();  // channel switch
-        cards->setCurrentIndex(1);                                       // card 130
+        kov::test::RequireControl<QRadioButton>(dialog, editor_ids::kChannelSwitch)->click();
+        cards->setCurrentIndex(1);  // card 130
         pictures->setCurrentIndex(1);
-        auto* sources = kov::test::RequireControl<QComboBox>(dialog, 1110);
+        auto* sources = kov::test::RequireControl<QComboBox>(dialog, editor_ids::kSourceList);
         sources->setCurrentIndex(sources->findData(8));
-        kov::test::RequireControl<QDateEdit>(dialog, 1101)->setDate(QDate(2024, 5, 1));
-        kov::test::RequireControl<QTimeEdit>(dialog, 1108)->setTime(QTime(8, 30, 0));
-        kov::test::RequireControl<QPushButton>(dialog, 1029)->click();
-        kov::test::RequireControl<QPushButton>(dialog, 1029)->click();
-        auto* list = kov::test::RequireControl<QTreeWidget>(dialog, 1107);
+        kov::test::RequireControl<QDateEdit>(dialog, editor_ids::kDate)->setDate(QDate(2024, 5, 1));
+        kov::test::RequireControl<QTimeEdit>(dialog, editor_ids::kTime)->setTime(QTime(8, 30, 0));
+        kov::test::RequireControl<QPushButton>(dialog, editor_ids::kAppend)->click();
+        kov::test::RequireControl<QPushButton>(dialog, editor_ids::kAppend)->click();
+        auto* list = kov::test::RequireControl<QTreeWidget>(dialog, editor_ids::kScheduleList);
         QCOMPARE(list->topLevelItem(0)->text(0), QString("1"));
         QCOMPARE(list->topLevelItem(1)->text(0), QString("2"));
         QCOMPARE(list->topLevelItem(1)->text(5), QString("VGA,输入卡2,画面2"));
 
         program.dialogs.fileAnswers.push_back(
             QString::fromStdString((program.dir / "zh").string()));
-        kov::test::RequireControl<QPushButton>(dialog, 1213)->click();
+        kov::test::RequireControl<QPushButton>(dialog, editor_ids::kSave)->click();
         const std::string line = "2024,5,1,8,30,0,1,0,0,0,0,0,0,0,1,8,130,2,,\r\n";
         QCOMPARE(program.dir.Read("zh.smfx"),
                  std::string(kov::kUtf16Bom) + kov::Utf8ToUtf16Le(line + line));
@@ -179,20 +181,22 @@ private slots:
         Editor e;
         if (what == "weekly") {
             e.Script("a.scpx", QTime(8, 0));
-            e.Control<QRadioButton>(1104)->click();
+            e.Control<QRadioButton>(editor_ids::kWeekly)->click();
         } else if (what == "missing script") {
-            e.Control<QLineEdit>(1015)->setText(
-                QString::fromStdString((e.program.dir / "none.scpx").string()));
+            e.Control<QLineEdit>(editor_ids::kScriptPath)
+                ->setText(QString::fromStdString((e.program.dir / "none.scpx").string()));
         } else if (what == "comma") {
             e.Script("a,b.scpx", QTime(8, 0));
         } else if (what == "long") {
             e.Script(std::string(250, 'p') + ".scpx", QTime(8, 0));
         } else {
             e.ChannelSwitch(0, 8, 2, QTime(8, 0));
-            e.Control<QComboBox>(what == "no card" ? 1105 : 1110)->setCurrentIndex(-1);
+            e.Control<QComboBox>(what == "no card" ? editor_ids::kCardList
+                                                   : editor_ids::kSourceList)
+                ->setCurrentIndex(-1);
         }
-        e.Click(1029);
-        e.Click(1030);
+        e.Click(editor_ids::kAppend);
+        e.Click(editor_ids::kInsert);
         QCOMPARE(e.program.dialogs.messages, QStringList({e.Message(key.toUtf8().constData()),
                                                           e.Message(key.toUtf8().constData())}));
         QVERIFY(e.dialog.Entries().empty());
@@ -206,17 +210,17 @@ private slots:
         QTest::addColumn<int>("clicked");  // the character of the box's text clicked
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("hours") << 1108 << 0 << "08"
+        QTest::newRow("hours") << editor_ids::kTime << 0 << "08"
                                << "08:34:56";
-        QTest::newRow("one digit into the minutes") << 1108 << 4 << "7"
+        QTest::newRow("one digit into the minutes") << editor_ids::kTime << 4 << "7"
                                                     << "12:07:56";
-        QTest::newRow("seconds") << 1108 << 6 << "59"
+        QTest::newRow("seconds") << editor_ids::kTime << 6 << "59"
                                  << "12:34:59";
-        QTest::newRow("hours, then on into the minutes") << 1108 << 1 << "2359"
+        QTest::newRow("hours, then on into the minutes") << editor_ids::kTime << 1 << "2359"
                                                          << "23:59:56";
-        QTest::newRow("month") << 1101 << 5 << "05"
+        QTest::newRow("month") << editor_ids::kDate << 5 << "05"
                                << "2026-05-13";
-        QTest::newRow("year, then on into the month") << 1101 << 2 << "202503"
+        QTest::newRow("year, then on into the month") << editor_ids::kDate << 2 << "202503"
                                                       << "2025-03-13";
     }
 
@@ -227,48 +231,49 @@ private slots:
         QFETCH(QString, shown);
         Editor e;
         e.Script("a.scpx", QTime(12, 34, 56));
-        e.Control<QRadioButton>(1103)->click();  // once: the date box takes part
-        e.Control<QDateEdit>(1101)->setDate(QDate(2026, 12, 13));
+        e.Control<QRadioButton>(editor_ids::kOnce)->click();  // once: the date box takes part
+        e.Control<QDateEdit>(editor_ids::kDate)->setDate(QDate(2026, 12, 13));
         e.dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&e.dialog));
 
         auto* target = e.Control<QDateTimeEdit>(box);
         kov::test::ClickAndType(*target, clicked, keys);
         QCOMPARE(target->dateTime().toString(target->displayFormat()), shown);
-        e.Click(1029);  // append: the entry has what the box shows
+        e.Click(editor_ids::kAppend);  // append: the entry has what the box shows
         QCOMPARE(e.dialog.Entries().size(), std::size_t(1));
         const ScheduleEntry& entry = e.dialog.Entries()[0];
         const QString stored =
-            box == 1108 ? QTime(entry.hour, entry.minute, entry.second).toString("HH:mm:ss")
-                        : QDate(entry.year, entry.month, entry.day).toString("yyyy-MM-dd");
+            box == editor_ids::kTime
+                ? QTime(entry.hour, entry.minute, entry.second).toString("HH:mm:ss")
+                : QDate(entry.year, entry.month, entry.day).toString("yyyy-MM-dd");
         QCOMPARE(stored, shown);
     }
 
     void buildsInsertsMovesDeletesAndSavesTheExampleLine() {
         Editor e;
-        e.Control<QDateEdit>(1101)->setDate(QDate(2024, 5, 1));
+        e.Control<QDateEdit>(editor_ids::kDate)->setDate(QDate(2024, 5, 1));
         e.ChannelSwitch(0, 8, 2, QTime(8, 30, 0));
-        e.Click(1029);
+        e.Click(editor_ids::kAppend);
         QCOMPARE(e.List()->topLevelItem(0)->text(5), QString("VGA,Input card 1,Picture 2"));
         e.program.dialogs.fileAnswers.push_back(
             QString::fromStdString((e.program.dir / "plan").string()));
-        e.Click(1213);
+        e.Click(editor_ids::kSave);
         QCOMPARE(e.program.dialogs.messages, QStringList{e.Message("IDS_SAVE_SUCCESS")});
         const std::string saved = e.program.dir.Read("plan.smfx");
         QCOMPARE(saved, std::string(kov::kUtf16Bom) +
                             kov::Utf8ToUtf16Le("2024,5,1,8,30,0,1,0,0,0,0,0,0,0,1,8,129,2,,\r\n"));
-        QCOMPARE(e.Control<QLineEdit>(1021)->text().toStdString(),
+        QCOMPARE(e.Control<QLineEdit>(editor_ids::kFileName)->text().toStdString(),
                  (e.program.dir / "plan.smfx").string());
         QVERIFY(!e.dialog.Modified());
 
         // Append puts entries at the end; insert before the marked row, which keeps the mark.
         e.ChannelSwitch(1, 0, 1, QTime(8, 30, 1));
-        e.Click(1029);
+        e.Click(editor_ids::kAppend);
         e.Script("a.scpx", QTime(8, 30, 2));
         e.Select(1);
-        e.Click(1030);
+        e.Click(editor_ids::kInsert);
         e.Script("b.scpx", QTime(8, 30, 3));
-        e.Click(1030);
+        e.Click(editor_ids::kInsert);
         QCOMPARE(e.Seconds(), std::vector<int>({0, 2, 3, 1}));
         QCOMPARE(e.List()->topLevelItem(3)->text(0), QString("4"));
         QCOMPARE(e.List()->currentItem(), e.List()->topLevelItem(3));
@@ -277,22 +282,22 @@ private slots:
         QCOMPARE(e.dialog.Entries()[1].cardKey, 0);
 
         e.Select(0);
-        e.Click(1034);  // down
+        e.Click(editor_ids::kMoveDown);  // down
         QCOMPARE(e.Seconds(), std::vector<int>({2, 0, 3, 1}));
         QCOMPARE(e.List()->currentItem(), e.List()->topLevelItem(1));
         e.Select(0);
-        e.Click(1033);  // up on the first row
+        e.Click(editor_ids::kMoveUp);  // up on the first row
         e.Select(3);
-        e.Click(1034);  // down on the last row
+        e.Click(editor_ids::kMoveDown);  // down on the last row
         QCOMPARE(e.Seconds(), std::vector<int>({2, 0, 3, 1}));
         e.Select(2);
-        e.Click(1031);
+        e.Click(editor_ids::kDelete);
         QCOMPARE(e.Seconds(), std::vector<int>({2, 0, 1}));
         QCOMPARE(e.List()->topLevelItem(2)->text(0), QString("3"));
 
         // The opened file is written back to the same path without a file dialog.
         e.program.dialogs.messages.clear();
-        e.Click(1213);
+        e.Click(editor_ids::kSave);
         QVERIFY(e.program.dialogs.fileFilters.size() == 1);
         kov::Schedule back;
         QVERIFY(kov::LoadSchedule(e.program.dir / "plan.smfx", back));
@@ -301,33 +306,33 @@ private slots:
 
     void deleteNeedsRowsAndAMark() {
         Editor e;
-        e.Click(1031);
+        e.Click(editor_ids::kDelete);
         e.Script("a.scpx", QTime(9, 0));
-        e.Click(1029);
+        e.Click(editor_ids::kAppend);
         e.List()->setCurrentItem(nullptr);
-        e.Click(1031);
+        e.Click(editor_ids::kDelete);
         QCOMPARE(e.program.dialogs.messages,
                  QStringList({e.Message("IDS_LST_NOCONTENT"), e.Message("IDS_PLS_SELONE")}));
         // Delete all asks first; Cancel keeps the list.
         e.program.dialogs.questionAnswers = {false, true};
-        e.Click(1032);
+        e.Click(editor_ids::kDeleteAll);
         QCOMPARE(e.dialog.Entries().size(), std::size_t(1));
-        e.Click(1032);
+        e.Click(editor_ids::kDeleteAll);
         QVERIFY(e.dialog.Entries().empty());
         QCOMPARE(e.program.dialogs.questions.front(), e.Message("IDS_SURE_DELALL"));
     }
 
     void saveKeepsAnUpperCaseExtensionAndReportsFailure() {
         Editor e;
-        e.Click(1213);  // an empty list is not saved
+        e.Click(editor_ids::kSave);  // an empty list is not saved
         e.Script("a.scpx", QTime(9, 0));
-        e.Click(1029);
+        e.Click(editor_ids::kAppend);
         e.program.dialogs.fileAnswers = {
             QString::fromStdString((e.program.dir / "missing/plan.smfx").string()),
             QString::fromStdString((e.program.dir / "plan.SMFX").string())};
-        e.Click(1213);
-        QVERIFY(e.Control<QLineEdit>(1021)->text().isEmpty());
-        e.Click(1213);
+        e.Click(editor_ids::kSave);
+        QVERIFY(e.Control<QLineEdit>(editor_ids::kFileName)->text().isEmpty());
+        e.Click(editor_ids::kSave);
         QCOMPARE(
             e.program.dialogs.messages,
             QStringList({e.Message("IDS_LST_NOCONTENT"),
@@ -347,26 +352,26 @@ private slots:
         e.program.dialogs.fileAnswers = {
             QString::fromStdString((e.program.dir / "none.smfx").string()),
             QString::fromStdString((e.program.dir / "two.smfx").string())};
-        e.Click(1112);
+        e.Click(editor_ids::kOpen);
         QCOMPARE(e.program.dialogs.messages, QStringList{e.Message("IDS_FILEOPEN_FAILED")});
-        e.Click(1112);
+        e.Click(editor_ids::kOpen);
         QCOMPARE(e.dialog.Entries(), file);
         QCOMPARE(e.List()->topLevelItem(1)->text(3), QString("07:00:00"));
-        QCOMPARE(e.Control<QLineEdit>(1021)->text().toStdString(),
+        QCOMPARE(e.Control<QLineEdit>(editor_ids::kFileName)->text().toStdString(),
                  (e.program.dir / "two.smfx").string());
         QCOMPARE(e.program.dialogs.fileFilters.front(), QString("KOV-Q730 Schedule File(*.smfx)"));
         // New empties the list and the file name.
-        e.Click(1111);
+        e.Click(editor_ids::kNew);
         QVERIFY(e.dialog.Entries().empty());
-        QVERIFY(e.Control<QLineEdit>(1021)->text().isEmpty());
+        QVERIFY(e.Control<QLineEdit>(editor_ids::kFileName)->text().isEmpty());
         QVERIFY(e.program.dialogs.questions.isEmpty());  // nothing was changed
     }
 
     void unsavedChangesAreNotLostSilently_data() {
         QTest::addColumn<int>("button");
-        QTest::newRow("new") << 1111;
-        QTest::newRow("open") << 1112;
-        QTest::newRow("close") << 1190;
+        QTest::newRow("new") << editor_ids::kNew;
+        QTest::newRow("open") << editor_ids::kOpen;
+        QTest::newRow("close") << editor_ids::kClose;
     }
 
     void unsavedChangesAreNotLostSilently() {
@@ -374,7 +379,7 @@ private slots:
         Editor e;
         e.dialog.show();
         e.Script("a.scpx", QTime(9, 0));
-        e.Click(1029);
+        e.Click(editor_ids::kAppend);
         e.program.dialogs.questionAnswers = {false};
         e.Click(button);
         QCOMPARE(e.program.dialogs.questions, QStringList{e.Message("IDS_SCHEDULE_DISCARD")});
@@ -384,8 +389,8 @@ private slots:
         e.program.dialogs.questionAnswers = {true};
         e.Click(button);
         QCOMPARE(e.program.dialogs.questions.size(), 2);
-        QCOMPARE(e.dialog.isVisible(), button != 1190);
-        if (button == 1111)
+        QCOMPARE(e.dialog.isVisible(), button != editor_ids::kClose);
+        if (button == editor_ids::kNew)
             QVERIFY(e.dialog.Entries().empty());
     }
 };

@@ -18,6 +18,7 @@
 #include "fixtures/test_program.h"
 #include "link/synchronise.h"
 #include "schedule/schedule_file.h"
+#include "schedule/schedule_ids.h"
 #include "schedule/schedule_runner_dialog.h"
 #include "shell/kov_window.h"
 #include "store/project_file.h"
@@ -33,6 +34,7 @@ using kov::test::TestProgram;
 using kov::ui::CKovDlg;
 using kov::ui::CRunScheduleDlg;
 using Frames = std::vector<std::vector<std::uint8_t>>;
+namespace runner_ids = kov::ui::ids::schedule_runner;
 
 namespace {
 
@@ -100,37 +102,39 @@ private slots:
         const QString path = r.Saved({Switch(5, 131, 1, 8), Switch(0, 1, 2, 10)});
         CRunScheduleDlg dialog(r.program.Context(), *r.window, r.window.get());
         QCOMPARE(dialog.objectName(), QString("CRunScheduleDlg"));
-        QCOMPARE(Button(dialog, 1217)->text(), r.Text("IDS_SCHEDULE_START"));
-        QVERIFY(!kov::test::RequireControl<QLineEdit>(dialog, 1015)->text().isEmpty());
+        QCOMPARE(Button(dialog, runner_ids::kStartStop)->text(), r.Text("IDS_SCHEDULE_START"));
+        QVERIFY(
+            !kov::test::RequireControl<QLineEdit>(dialog, runner_ids::kClock)->text().isEmpty());
 
-        Button(dialog, 1217)->click();  // no file chosen yet
+        Button(dialog, runner_ids::kStartStop)->click();  // no file chosen yet
         QCOMPARE(r.program.dialogs.messages, QStringList{r.Text("IDS_SCHEDULE_SECLECT")});
         // A file that cannot be read is not taken.
         r.program.dialogs.fileAnswers = {
             QString::fromStdString((r.program.dir / "no.smfx").string()), path};
-        Button(dialog, 1215)->click();
+        Button(dialog, runner_ids::kBrowse)->click();
         QCOMPARE(r.program.dialogs.messages.back(), r.Text("IDS_FILEOPEN_FAILED"));
         QVERIFY(dialog.Path().isEmpty());
-        Button(dialog, 1215)->click();
-        auto* list = kov::test::RequireControl<QTreeWidget>(dialog, 1016);
+        Button(dialog, runner_ids::kBrowse)->click();
+        auto* list = kov::test::RequireControl<QTreeWidget>(dialog, runner_ids::kScheduleList);
         QCOMPARE(list->topLevelItemCount(), 2);
         // Rows as the operator reads them: numbered from 1, cards and pictures by name.
         QCOMPARE(list->topLevelItem(0)->text(0), QString("1"));
         QCOMPARE(list->topLevelItem(0)->text(5), QString("VGA,Input card 3,Picture 1"));
         QCOMPARE(list->topLevelItem(1)->text(5), QString("DVI,Output card 1,Picture 2"));
-        QCOMPARE(kov::test::RequireControl<QLineEdit>(dialog, 1019)->text(), path);
+        QCOMPARE(kov::test::RequireControl<QLineEdit>(dialog, runner_ids::kSchedulePath)->text(),
+                 path);
 
         r.program.dialogs.questionAnswers = {false};
-        Button(dialog, 1217)->click();
+        Button(dialog, runner_ids::kStartStop)->click();
         QVERIFY(!r.window->ScheduleRunning());
-        Button(dialog, 1217)->click();
+        Button(dialog, runner_ids::kStartStop)->click();
         QCOMPARE(r.program.dialogs.questions.back(), r.Text("IDS_SCHEDULE_START"));
         QVERIFY(dialog.Running());
         QVERIFY(r.window->ScheduleRunning());
         QVERIFY(r.window->ScheduleTimer()->isActive());
-        QCOMPARE(Button(dialog, 1217)->text(), r.Text("IDS_SCHEDULE_STOP"));
-        QVERIFY(!Button(dialog, 1215)->isEnabled());
-        QVERIFY(!Button(dialog, 1216)->isEnabled());
+        QCOMPARE(Button(dialog, runner_ids::kStartStop)->text(), r.Text("IDS_SCHEDULE_STOP"));
+        QVERIFY(!Button(dialog, runner_ids::kBrowse)->isEnabled());
+        QVERIFY(!Button(dialog, runner_ids::kClose)->isEnabled());
         QVERIFY(r.window->ScheduleStatus()->text().startsWith(
             r.Text("IDS_SCHEDULE_RUNNING").arg("2026-12-10 08:00:05  1: ")));
 
@@ -138,19 +142,21 @@ private slots:
         CRunScheduleDlg again(r.program.Context(), *r.window, r.window.get());
         QVERIFY(again.Running());
         QCOMPARE(again.Path(), path);
-        QCOMPARE(Button(again, 1217)->text(), r.Text("IDS_SCHEDULE_STOP"));
-        QCOMPARE(kov::test::RequireControl<QTreeWidget>(again, 1016)->topLevelItemCount(), 2);
-        Button(again, 1217)->click();
+        QCOMPARE(Button(again, runner_ids::kStartStop)->text(), r.Text("IDS_SCHEDULE_STOP"));
+        QCOMPARE(kov::test::RequireControl<QTreeWidget>(again, runner_ids::kScheduleList)
+                     ->topLevelItemCount(),
+                 2);
+        Button(again, runner_ids::kStartStop)->click();
         QCOMPARE(r.program.dialogs.questions.back(), r.Text("IDS_SCHEDULE_STOP"));
         QVERIFY(!r.window->ScheduleRunning());
         QVERIFY(!r.window->ScheduleTimer()->isActive());
         QVERIFY(r.window->ScheduleStatus()->text().isEmpty());
-        QVERIFY(Button(again, 1216)->isEnabled());
+        QVERIFY(Button(again, runner_ids::kClose)->isEnabled());
 
         // A file that disappeared after it was chosen is not started.
         std::filesystem::remove(path.toStdString());
         r.program.dialogs.messages.clear();
-        Button(again, 1217)->click();
+        Button(again, runner_ids::kStartStop)->click();
         QCOMPARE(r.program.dialogs.messages, QStringList{r.Text("IDS_FIND_FILE") + "\n" + path});
         QVERIFY(!r.window->ScheduleRunning());
         QVERIFY(r.Log().find("Schedule: run started: " + path.toStdString()) != std::string::npos);
@@ -270,8 +276,8 @@ private slots:
             QVERIFY(runner->Running());
             r.TickAt(3);  // the last entry fires while the window is open
             QVERIFY(!runner->Running());
-            QCOMPARE(Button(*runner, 1217)->text(), r.Text("IDS_SCHEDULE_START"));
-            QVERIFY(Button(*runner, 1216)->isEnabled());
+            QCOMPARE(Button(*runner, runner_ids::kStartStop)->text(), r.Text("IDS_SCHEDULE_START"));
+            QVERIFY(Button(*runner, runner_ids::kClose)->isEnabled());
             checked = true;
         };
         r.window->MenuAction(32799)->trigger();

@@ -14,11 +14,13 @@
 #include "fixtures/started_window.h"
 #include "output/output_field_host.h"
 #include "output/output_page.h"
+#include "output/output_page_ids.h"
 #include "store/project_file.h"
 #include "widgets/digits_box.h"
 
 using kov::test::FindControl;
 using kov::test::Started;
+namespace output_ids = kov::ui::ids::output_page;
 using kov::test::TestProgram;
 using kov::ui::DigitsBox;
 using Frames = std::vector<std::vector<std::uint8_t>>;
@@ -52,7 +54,7 @@ DigitsBox* FocusSpliceBox(Started& s, int card) {
     s.window->ShowCurrentCard(card);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents();
-    DigitsBox* box = OutputBox(s, 1221);
+    DigitsBox* box = OutputBox(s, output_ids::kSpliceHLocation);
     box->setFocus();
     if (!QTest::qWaitFor([box] { return box->hasFocus(); }))
         qFatal("the splice box did not take the focus");
@@ -69,7 +71,7 @@ private slots:
     // The rule on one box: what applies and what does not.
     void focusLossAppliesOnlyEditedText() {
         kov::test::ScriptedDialogs dialogs;
-        DigitsBox box(dialogs, 1221);
+        DigitsBox box(dialogs, output_ids::kSpliceHLocation);
         QSignalSpy applied(&box, &DigitsBox::applied);
 
         box.SetValue(1920);  // written by the program
@@ -173,15 +175,17 @@ private slots:
         QCOMPARE(first.spliceHLocation, 0);  // the state file was not read
         const kov::WholeScreen screen = s.program.records.screen;
         QVERIFY(screen.width > 0);
-        QCOMPARE(OutputBox(s, 1220)->text(), QString::number(screen.width));
-        QCOMPARE(OutputBox(s, 1020)->text(), QString::number(screen.height));
-        QCOMPARE(OutputBox(s, 1221)->text(), QString::number(first.spliceHLocation));
-        QCOMPARE(OutputBox(s, 1022)->text(), QString::number(first.spliceHWidth));
+        QCOMPARE(OutputBox(s, output_ids::kWholeScreenH)->text(), QString::number(screen.width));
+        QCOMPARE(OutputBox(s, output_ids::kWholeScreenV)->text(), QString::number(screen.height));
+        QCOMPARE(OutputBox(s, output_ids::kSpliceHLocation)->text(),
+                 QString::number(first.spliceHLocation));
+        QCOMPARE(OutputBox(s, output_ids::kSpliceHWidth)->text(),
+                 QString::number(first.spliceHWidth));
         QCOMPARE(s.window->OutputPage()->CurrentCardId(), first.cardId);
         s.window->ShowCurrentCard(first.cardId);  // the operator turns to the output page
         QCoreApplication::sendPostedEvents();
         s.program.TakeFrames();
-        QTest::keyClick(OutputBox(s, 1220), Qt::Key_Return);
+        QTest::keyClick(OutputBox(s, output_ids::kWholeScreenH), Qt::Key_Return);
         QCoreApplication::sendPostedEvents();
         QCOMPARE(s.program.TakeFrames(), Frames{});
         QCOMPARE(s.program.records.screen, screen);
