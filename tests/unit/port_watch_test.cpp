@@ -21,6 +21,7 @@
 #include "link/serial_comm.h"
 #include "support/fake_clock.h"
 #include "support/fake_link.h"
+#include "support/link_holder.h"
 #include "support/replies.h"
 #include "support/temp_dir.h"
 
@@ -158,18 +159,11 @@ TEST_F(PortWatchTest, NoSecondOfferWhileTheQuestionIsOpen) {
 TEST_F(PortWatchTest, ALinkHeldByAWorkerIsLeftAlone) {
     fake.port->hungUp = true;
     fake.port->refuseOpen = true;
-    std::promise<void> held, release;
-    std::thread worker([&] {
-        auto lock = fake.link.LockExchange();
-        held.set_value();
-        release.get_future().wait();
-    });
-    held.get_future().wait();
+    test::LinkHeldElsewhere worker(fake.link);
     watch.Tick(0);
     EXPECT_EQ(view.Take(), Seen{});
     EXPECT_TRUE(fake.link.IsOpen());
-    release.set_value();
-    worker.join();
+    worker.Release();
     watch.Tick(0);
     EXPECT_EQ(view.Take(), (Seen{"show", "IDS_DEVICE_GONE", "log Device disconnected"}));
 }

@@ -17,6 +17,7 @@
 #include "store/language.h"
 #include "support/fake_clock.h"
 #include "support/fake_link.h"
+#include "support/link_holder.h"
 #include "support/schedule_entries.h"
 #include "support/temp_dir.h"
 
@@ -186,18 +187,11 @@ TEST_F(ScheduleRunTest, EntriesWaitInOrderForARunningSynchronisation) {
 TEST_F(ScheduleRunTest, AFiredEntryWaitsWhileAnotherWorkerHoldsTheLink) {
     ASSERT_TRUE(run.Start(Saved({Switch(2, 131, 1, 8), Switch(9, 1, 1, 8)})));
     host.Actions();
-    std::promise<void> held, release;
-    std::thread worker([&] {
-        auto lock = fake.link.LockExchange();
-        held.set_value();
-        release.get_future().wait();
-    });
-    held.get_future().wait();
+    test::LinkHeldElsewhere worker(fake.link);
     EXPECT_TRUE(TickAt(2).empty());
     EXPECT_EQ(host.Actions(), Calls{"retry"});
     EXPECT_EQ(run.Pending(), 1u);
-    release.set_value();
-    worker.join();
+    worker.Release();
     run.RunPending();  // the retry timer's call
     EXPECT_EQ(fake.port->Frames(), Frames{SwitchFrame(131, 1, 8)});
     EXPECT_EQ(run.Pending(), 0u);

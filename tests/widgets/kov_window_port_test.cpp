@@ -39,14 +39,6 @@ QString PortLine(const Started& s, const char* port, const char* device, const c
                                                 {port, device, s.program.language->Text(state)}));
 }
 
-QColor LampColour(const Started& s) {
-    return s.window->Button(main_ids::kPortToggle)
-        ->icon()
-        .pixmap(24, 24)
-        .toImage()
-        .pixelColor(12, 12);
-}
-
 // Works the communication dialog: chooses COM<port> and answers OK, or Cancel.
 void ChoosePort(Started& s, int port, bool ok) {
     s.program.dialogs.dialogAnswers = {ok ? QDialog::Accepted : QDialog::Rejected};
@@ -81,7 +73,7 @@ private slots:
         QCOMPARE(s.program.link.portNumber, 9);
         QCOMPARE(s.window->PortLine()->text(),
                  PortLine(s, "COM7", "ports/COM7", "IDS_STATUS_OPEN"));
-        QVERIFY(LampColour(s).green() > LampColour(s).red());
+        QVERIFY(s.LampColour().green() > s.LampColour().red());
         s.window->TogglePort();
         QCOMPARE(s.window->PortLine()->text(),
                  PortLine(s, "COM9", "ports/COM9", "IDS_STATUS_CLOSED"));
@@ -89,7 +81,7 @@ private slots:
         QCOMPARE(s.program.port->lastPort, 9);
         QCOMPARE(s.window->PortLine()->text(),
                  PortLine(s, "COM9", "ports/COM9", "IDS_STATUS_OPEN"));
-        QVERIFY(LampColour(s).green() > LampColour(s).red());
+        QVERIFY(s.LampColour().green() > s.LampColour().red());
     }
 
     // Cancel changes nothing: after a fall-back the warning and the amber lamp stay.
@@ -100,10 +92,10 @@ private slots:
         const QString before = s.window->PortLine()->text();
         QVERIFY(before.startsWith(
             Text(s, "IDS_STATUS_FALLBACK").section("%2", 0, 0).replace("%1", "3")));
-        const QColor amber = LampColour(s);
+        const QColor amber = s.LampColour();
         ChoosePort(s, 7, false);
         QCOMPARE(s.window->PortLine()->text(), before);
-        QCOMPARE(LampColour(s), amber);
+        QCOMPARE(s.LampColour(), amber);
     }
 
     // The device hangs up while nothing is being sent: the watcher notices it on its next
@@ -122,7 +114,7 @@ private slots:
                  PortLine(s, "COM7", "ports/COM7", "IDS_STATUS_GONE"));
         QCOMPARE(kov::test::OutcomeText(*s.window), Text(s, "IDS_DEVICE_GONE"));
         QVERIFY(s.Log().find("\tDevice disconnected\r\n") != std::string::npos);
-        QVERIFY(LampColour(s).red() > 150);
+        QVERIFY(s.LampColour().red() > 150);
 
         s.window->WatchPort();  // still away: the port stays closed
         QVERIFY(!s.program.link.IsOpen());

@@ -63,14 +63,6 @@ QString StandardCancelText() {
     return StandardButtonText(QMessageBox::Cancel);
 }
 
-QColor LampColour(const Started& s) {
-    return s.window->Button(main_ids::kPortToggle)
-        ->icon()
-        .pixmap(24, 24)
-        .toImage()
-        .pixelColor(12, 12);
-}
-
 }  // namespace
 
 class KovWindowStatusTest : public QObject {
@@ -259,7 +251,7 @@ private slots:
             QCOMPARE(s.window->PortLine()->text(),
                      Filled(s, "IDS_STATUS_PORT", {"COM7", "ports/COM7", open}));
         }
-        const QColor lamp = LampColour(s);
+        const QColor lamp = s.LampColour();
         QCOMPARE(lamp.red() > lamp.green(), fallBack);  // amber, not green
         QVERIFY(lamp.green() > 100);
 
@@ -267,7 +259,7 @@ private slots:
         QCOMPARE(s.window->PortLine()->text().endsWith(
                      QString::fromStdString(s.program.language->Text("IDS_STATUS_CLOSED"))),
                  true);
-        QVERIFY(LampColour(s).red() > 150 && LampColour(s).green() < 100);
+        QVERIFY(s.LampColour().red() > 150 && s.LampColour().green() < 100);
     }
 
     void failuresNameTheirFile() {
