@@ -31,6 +31,8 @@ CardPageFrame::CardPageFrame(int numberBoxId, int tabId, int idOffset, QWidget* 
 
 void CardPageFrame::AddSubPage(QWidget* page) {
     auto* area = new QScrollArea(tabs_);
+    // Named after the sub-page it scrolls, so automation finds both.
+    area->setObjectName(page->objectName() + QStringLiteral("Area"));
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
