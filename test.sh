@@ -15,6 +15,10 @@ done
 shellcheck "${shell_scripts[@]}"
 shopt -u globstar nullglob
 
+# Includes only run down the layers (ui -> app -> core) and never against the
+# dependencies each folder declares; a wrong one is named here before anything is built.
+scripts/check-layers.sh
+
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOV_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"

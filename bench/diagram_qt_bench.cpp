@@ -14,17 +14,17 @@
 #include <filesystem>
 #include <vector>
 
-#include "diagram/cell_binding.h"
-#include "link/serial_comm.h"
-#include "output/output_field_host.h"
-#include "shell/app_context.h"
-#include "shell/desktop_opener.h"
-#include "shell/operator_dialogs.h"
-#include "store/auto_reset_event.h"
-#include "store/card_inventory.h"
-#include "store/card_records.h"
-#include "store/language.h"
+#include "core/diagram/cell_binding.h"
+#include "core/link/serial_comm.h"
+#include "core/store/auto_reset_event.h"
+#include "core/store/card_inventory.h"
+#include "core/store/card_records.h"
+#include "core/store/language.h"
 #include "support/temp_dir.h"
+#include "ui/kit/app_context.h"
+#include "ui/kit/operator_dialogs.h"
+#include "ui/output/output_field_host.h"
+#include "ui/shell/desktop_opener.h"
 
 namespace {
 

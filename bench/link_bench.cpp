@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "link/command_log.h"
-#include "link/commands.h"
-#include "link/exchange.h"
-#include "link/serial_comm.h"
+#include "core/link/command_log.h"
+#include "core/link/commands.h"
+#include "core/link/exchange.h"
+#include "core/link/serial_comm.h"
 #include "support/sim_link.h"
 #include "support/subprocess.h"
 #include "support/temp_dir.h"

@@ -6,16 +6,16 @@
 #include <filesystem>
 #include <memory>
 
-#include "link/serial_comm.h"
-#include "platform/posix_serial_port.h"
-#include "shell/app_context.h"
-#include "shell/desktop_opener.h"
-#include "shell/kov_window.h"
-#include "shell/operator_dialogs.h"
-#include "store/auto_reset_event.h"
-#include "store/card_inventory.h"
-#include "store/card_records.h"
-#include "store/language.h"
+#include "core/link/serial_comm.h"
+#include "core/platform/posix_serial_port.h"
+#include "core/store/auto_reset_event.h"
+#include "core/store/card_inventory.h"
+#include "core/store/card_records.h"
+#include "core/store/language.h"
+#include "ui/kit/app_context.h"
+#include "ui/kit/operator_dialogs.h"
+#include "ui/shell/desktop_opener.h"
+#include "ui/shell/kov_window.h"
 
 namespace kov::bench {
 

@@ -19,15 +19,15 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "link/command_log.h"
+#include "core/link/command_log.h"
+#include "core/schedule/offline_task_text.h"
 #include "main_window_rig.h"
-#include "schedule/offline_schedule_dialog.h"
-#include "schedule/offline_task_text.h"
 #include "support/sim_link.h"
 #include "support/subprocess.h"
 #include "support/temp_dir.h"
-#include "widgets/digits_box.h"
-#include "widgets/relabel.h"
+#include "ui/kit/digits_box.h"
+#include "ui/kit/relabel.h"
+#include "ui/schedule/offline_schedule_dialog.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "store/card_records.h"
-#include "store/project_file.h"
+#include "core/store/card_records.h"
+#include "core/store/project_file.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -18,9 +18,9 @@
 #include <thread>
 #include <vector>
 
-#include "link/command_log.h"
+#include "core/link/command_log.h"
+#include "core/schedule/schedule_file.h"
 #include "main_window_rig.h"
-#include "schedule/schedule_file.h"
 #include "support/subprocess.h"
 #include "support/temp_dir.h"
 

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "schedule/schedule_runner.h"
+#include "core/schedule/schedule_runner.h"
 #include "support/fake_clock.h"
 
 namespace {

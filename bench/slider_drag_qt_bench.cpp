@@ -19,21 +19,21 @@
 #include <thread>
 #include <vector>
 
-#include "input/input_page.h"
-#include "link/command_log.h"
-#include "link/serial_comm.h"
-#include "shell/app_context.h"
-#include "shell/desktop_opener.h"
-#include "shell/operator_dialogs.h"
-#include "shell/window_messages.h"
-#include "store/auto_reset_event.h"
-#include "store/card_inventory.h"
-#include "store/card_records.h"
-#include "store/language.h"
+#include "core/link/command_log.h"
+#include "core/link/serial_comm.h"
+#include "core/store/auto_reset_event.h"
+#include "core/store/card_inventory.h"
+#include "core/store/card_records.h"
+#include "core/store/language.h"
 #include "support/sim_link.h"
 #include "support/subprocess.h"
 #include "support/temp_dir.h"
-#include "widgets/relabel.h"
+#include "ui/input/input_page.h"
+#include "ui/kit/app_context.h"
+#include "ui/kit/operator_dialogs.h"
+#include "ui/kit/relabel.h"
+#include "ui/kit/window_messages.h"
+#include "ui/shell/desktop_opener.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "store/project_file.h"
-#include "store/state_saver.h"
+#include "core/store/project_file.h"
+#include "core/store/state_saver.h"
 #include "support/temp_dir.h"
 
 int main() {

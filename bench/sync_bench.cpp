@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "link/command_log.h"
-#include "link/serial_comm.h"
-#include "link/synchronise.h"
-#include "store/card_inventory.h"
-#include "store/card_records.h"
+#include "app/synchronise.h"
+#include "core/link/command_log.h"
+#include "core/link/serial_comm.h"
+#include "core/store/card_inventory.h"
+#include "core/store/card_records.h"
 #include "support/sim_link.h"
 #include "support/subprocess.h"
 #include "support/temp_dir.h"

@@ -18,15 +18,15 @@
 #include <thread>
 #include <vector>
 
-#include "link/serial_comm.h"
+#include "core/link/serial_comm.h"
 #include "main_window_rig.h"
-#include "output/output_field_host.h"
-#include "output/output_page.h"
 #include "support/full_rack.h"
 #include "support/subprocess.h"
 #include "support/temp_dir.h"
-#include "widgets/digits_box.h"
-#include "widgets/relabel.h"
+#include "ui/kit/digits_box.h"
+#include "ui/kit/relabel.h"
+#include "ui/output/output_field_host.h"
+#include "ui/output/output_page.h"
 
 namespace {
 

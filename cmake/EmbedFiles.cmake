@@ -1,7 +1,7 @@
 # Turns the default files of data/ into a C++ source that holds their bytes, keyed
 # by resource id, so the program can write a missing default back.
 # Called in script mode: cmake -DOUT=file.cpp -DIDS="50000;..." -DFILES="a;b;..." -P EmbedFiles.cmake
-set(body "// Generated from data/ at build time.\n#include \"store/embedded_defaults.h\"\n\nnamespace kov {\nnamespace {\n")
+set(body "// Generated from data/ at build time.\n#include \"core/store/embedded_defaults.h\"\n\nnamespace kov {\nnamespace {\n")
 set(table "")
 list(LENGTH IDS count)
 math(EXPR last "${count} - 1")

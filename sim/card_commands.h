@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
+#include "core/link/frame.h"
 #include "device_codes.h"
 #include "device_state.h"
-#include "link/frame.h"
 
 namespace kov::sim {
 

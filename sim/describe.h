@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "link/frame.h"
+#include "core/link/frame.h"
 
 namespace kov::sim {
 

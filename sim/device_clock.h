@@ -4,8 +4,8 @@
 #include <chrono>
 #include <string>
 
+#include "core/platform/clock.h"
 #include "device_state.h"
-#include "platform/clock.h"
 
 namespace kov::sim {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "link/exchange.h"
+#include "core/link/exchange.h"
 
 namespace kov::sim {
 

@@ -8,7 +8,7 @@
 #include <map>
 #include <optional>
 
-#include "link/frame.h"
+#include "core/link/frame.h"
 
 namespace kov::sim {
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "link/frame.h"
+#include "core/link/frame.h"
 
 namespace kov::sim {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/platform/program_dir.h"
+#include "core/platform/version.h"
 #include "options.h"
-#include "platform/program_dir.h"
-#include "platform/version.h"
 #include "pty_host.h"
 
 int main(int argc, char** argv) {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/link/frame.h"
 #include "device_state.h"
-#include "link/frame.h"
 
 namespace kov::sim {
 

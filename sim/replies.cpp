@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "core/link/frame.h"
 #include "device_codes.h"
-#include "link/frame.h"
 
 namespace kov::sim {
 namespace {

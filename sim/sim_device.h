@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/link/frame.h"
+#include "core/platform/clock.h"
 #include "device_state.h"
 #include "fault.h"
-#include "link/frame.h"
-#include "platform/clock.h"
 
 namespace kov::sim {
 

@@ -10,9 +10,9 @@
 #include <random>
 #include <thread>
 
-#include "store/file_io.h"
-#include "store/project_file.h"
-#include "store/state_saver.h"
+#include "core/store/file_io.h"
+#include "core/store/project_file.h"
+#include "core/store/state_saver.h"
 #include "support/save_versions.h"
 #include "support/subprocess.h"
 #include "support/temp_dir.h"

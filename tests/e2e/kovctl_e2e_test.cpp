@@ -14,11 +14,11 @@
 #include <sstream>
 #include <thread>
 
-#include "link/command_log.h"
+#include "core/link/command_log.h"
+#include "core/store/card_inventory.h"
+#include "core/store/card_records.h"
+#include "core/store/text_codec.h"
 #include "sim_fixture.h"
-#include "store/card_inventory.h"
-#include "store/card_records.h"
-#include "store/text_codec.h"
 
 namespace kov::test {
 namespace {

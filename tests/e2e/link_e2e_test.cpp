@@ -6,13 +6,13 @@
 
 #include <thread>
 
-#include "link/command_log.h"
-#include "link/commands.h"
-#include "link/device_queries.h"
-#include "link/exchange.h"
-#include "link/serial_comm.h"
+#include "app/device_queries.h"
+#include "core/link/command_log.h"
+#include "core/link/commands.h"
+#include "core/link/exchange.h"
+#include "core/link/serial_comm.h"
+#include "core/store/text_codec.h"
 #include "sim_fixture.h"
-#include "store/text_codec.h"
 #include "support/sim_link.h"
 
 namespace kov::test {

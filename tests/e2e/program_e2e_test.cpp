@@ -12,15 +12,15 @@
 #include <regex>
 #include <thread>
 
-#include "input/input_page_ids.h"
-#include "output/output_page_ids.h"
-#include "shell/main_window_ids.h"
+#include "core/store/card_inventory.h"
+#include "core/store/card_records.h"
+#include "core/store/project_file.h"
+#include "core/store/state_saver.h"
+#include "core/store/text_codec.h"
 #include "sim_fixture.h"
-#include "store/card_inventory.h"
-#include "store/card_records.h"
-#include "store/project_file.h"
-#include "store/state_saver.h"
-#include "store/text_codec.h"
+#include "ui/input/input_page_ids.h"
+#include "ui/output/output_page_ids.h"
+#include "ui/shell/main_window_ids.h"
 
 namespace kov::test {
 namespace {

@@ -8,11 +8,11 @@
 #include <ctime>
 #include <filesystem>
 
-#include "schedule/schedule_file.h"
+#include "core/schedule/schedule_file.h"
+#include "core/store/card_inventory.h"
+#include "core/store/card_records.h"
+#include "core/store/project_file.h"
 #include "sim_fixture.h"
-#include "store/card_inventory.h"
-#include "store/card_records.h"
-#include "store/project_file.h"
 
 namespace kov::test {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <thread>
 
+#include "core/store/card_inventory.h"
+#include "core/store/card_records.h"
 #include "sim_fixture.h"
-#include "store/card_inventory.h"
-#include "store/card_records.h"
 #include "support/full_rack.h"
 
 namespace kov::test {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "schedule/offline_task_text.h"
+#include "core/schedule/offline_task_text.h"
 #include "sim_fixture.h"
 
 namespace kov::test {

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/store/language.h"
+#include "core/store/profile.h"
+#include "core/store/settings.h"
 #include "fuzz_check.h"
-#include "store/language.h"
-#include "store/profile.h"
-#include "store/settings.h"
 #include "support/temp_dir.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

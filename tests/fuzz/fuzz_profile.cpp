@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/store/profile.h"
 #include "fuzz_check.h"
-#include "store/profile.h"
 #include "support/temp_dir.h"
 
 namespace {

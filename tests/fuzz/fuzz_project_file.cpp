@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/store/card_inventory.h"
+#include "core/store/project_file.h"
 #include "fuzz_check.h"
-#include "store/card_inventory.h"
-#include "store/project_file.h"
 #include "support/restore_records.h"
 
 namespace kov {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <span>
 
+#include "core/link/exchange.h"
+#include "core/link/serial_comm.h"
 #include "fuzz_check.h"
-#include "link/exchange.h"
-#include "link/serial_comm.h"
 #include "support/fake_clock.h"
 #include "support/fake_port.h"
 

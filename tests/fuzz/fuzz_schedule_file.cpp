@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/schedule/schedule_file.h"
+#include "core/schedule/schedule_runner.h"
+#include "core/store/text_codec.h"
 #include "fuzz_check.h"
-#include "schedule/schedule_file.h"
-#include "schedule/schedule_runner.h"
-#include "store/text_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kov;

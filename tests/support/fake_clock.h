@@ -5,7 +5,7 @@
 #include <ctime>
 #include <vector>
 
-#include "platform/clock.h"
+#include "core/platform/clock.h"
 
 namespace kov::test {
 

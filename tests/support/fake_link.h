@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "link/serial_comm.h"
+#include "core/link/serial_comm.h"
 #include "support/fake_port.h"
 
 namespace kov::test {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/serial_port.h"
+#include "core/platform/serial_port.h"
 
 namespace kov::test {
 

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "store/card_inventory.h"
+#include "core/store/card_inventory.h"
 
 namespace kov::test {
 

@@ -5,7 +5,7 @@
 #include <future>
 #include <thread>
 
-#include "link/serial_comm.h"
+#include "core/link/serial_comm.h"
 
 namespace kov::test {
 

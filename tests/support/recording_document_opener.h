@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/open_document.h"
+#include "core/platform/open_document.h"
 
 namespace kov::test {
 

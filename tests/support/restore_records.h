@@ -1,7 +1,7 @@
 #pragma once
 // Puts a snapshot back into the records, as if they had been edited to it.
 
-#include "store/card_records.h"
+#include "core/store/card_records.h"
 
 namespace kov::test {
 

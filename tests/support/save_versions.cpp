@@ -1,6 +1,6 @@
 #include "support/save_versions.h"
 
-#include "store/card_inventory.h"
+#include "core/store/card_inventory.h"
 #include "support/full_rack.h"
 
 namespace kov::test {

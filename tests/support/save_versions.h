@@ -2,7 +2,7 @@
 // Two versions of the records of a full rack, different in every card, for the tests that
 // kill a process while it saves them: after a kill the file must hold one of the two.
 
-#include "store/card_records.h"
+#include "core/store/card_records.h"
 
 namespace kov::test {
 

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "schedule/schedule_entry.h"
+#include "core/schedule/schedule_entry.h"
 
 namespace kov::test {
 

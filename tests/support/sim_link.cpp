@@ -1,7 +1,7 @@
 #include "support/sim_link.h"
 
-#include "link/link_setup.h"
-#include "platform/posix_serial_port.h"
+#include "app/link_setup.h"
+#include "core/platform/posix_serial_port.h"
 
 namespace kov::test {
 

@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "link/command_log.h"
-#include "link/serial_comm.h"
+#include "core/link/command_log.h"
+#include "core/link/serial_comm.h"
 
 namespace kov::test {
 

@@ -1,4 +1,4 @@
-#include "store/card_records.h"
+#include "core/store/card_records.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,11 @@
 #include <functional>
 #include <memory>
 
-#include "link/serial_comm.h"
-#include "store/card_inventory.h"
-#include "store/profile.h"
-#include "store/tables.h"
+#include "app/detection.h"
+#include "core/link/serial_comm.h"
+#include "core/store/card_inventory.h"
+#include "core/store/profile.h"
+#include "core/store/tables.h"
 #include "support/fake_clock.h"
 #include "support/fake_port.h"
 #include "support/temp_dir.h"

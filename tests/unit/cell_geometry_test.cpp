@@ -1,4 +1,4 @@
-#include "diagram/cell_geometry.h"
+#include "core/diagram/cell_geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "diagram/cell.h"
-#include "diagram/field_layout.h"
+#include "core/diagram/cell.h"
+#include "core/diagram/field_layout.h"
 
 namespace kov::diagram {
 namespace {

@@ -1,4 +1,4 @@
-#include "link/command_log.h"
+#include "core/link/command_log.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "store/text_codec.h"
+#include "core/store/text_codec.h"
 #include "support/fake_clock.h"
 #include "support/full_disk.h"
 #include "support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "link/commands.h"
+#include "core/link/commands.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "link/serial_comm.h"
+#include "core/link/serial_comm.h"
 #include "support/fake_link.h"
 
 namespace kov {

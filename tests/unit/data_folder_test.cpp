@@ -1,7 +1,7 @@
 // Where the writable files go: next to the executable when that directory can be
 // written, else in the per-user folder, which is filled from the shipped files.
 
-#include "store/data_folder.h"
+#include "core/store/data_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <optional>
 
-#include "store/file_io.h"
-#include "store/language.h"
-#include "store/settings.h"
+#include "core/store/file_io.h"
+#include "core/store/language.h"
+#include "core/store/settings.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
 

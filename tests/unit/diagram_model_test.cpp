@@ -1,4 +1,4 @@
-#include "diagram/diagram_model.h"
+#include "core/diagram/diagram_model.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "diagram/cell_binding.h"
-#include "diagram/field_layout.h"
-#include "store/card_table.h"
+#include "core/diagram/cell_binding.h"
+#include "core/diagram/field_layout.h"
+#include "core/store/card_table.h"
 
 namespace kov::diagram {
 namespace {

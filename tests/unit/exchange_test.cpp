@@ -1,11 +1,11 @@
-#include "link/exchange.h"
+#include "core/link/exchange.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 
-#include "link/command_log.h"
-#include "link/serial_comm.h"
+#include "core/link/command_log.h"
+#include "core/link/serial_comm.h"
 #include "support/fake_clock.h"
 #include "support/fake_port.h"
 #include "support/replies.h"

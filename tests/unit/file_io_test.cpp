@@ -1,7 +1,7 @@
 // Whole-file reads that refuse what is no file, and the atomic writer's treatment of
 // symbolic links, device nodes and the temporary files of interrupted writes.
 
-#include "store/file_io.h"
+#include "core/store/file_io.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,9 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "store/card_inventory.h"
-#include "store/language.h"
-#include "store/settings.h"
+#include "core/store/card_inventory.h"
+#include "core/store/language.h"
+#include "core/store/settings.h"
 #include "support/temp_dir.h"
 
 namespace kov {

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "store/language_keys.h"
+#include "core/store/language_keys.h"
 #include "support/ini_file.h"
 
 namespace {

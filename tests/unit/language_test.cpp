@@ -1,13 +1,13 @@
-#include "store/language.h"
+#include "core/store/language.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/system_language.h"
-#include "store/embedded_defaults.h"
-#include "store/settings.h"
+#include "core/platform/system_language.h"
+#include "core/store/embedded_defaults.h"
+#include "core/store/settings.h"
 #include "support/temp_dir.h"
 
 namespace kov {

@@ -1,10 +1,10 @@
-#include "link/latest_frames.h"
+#include "core/link/latest_frames.h"
 
 #include <gtest/gtest.h>
 
-#include "link/commands.h"
-#include "link/exchange.h"
-#include "link/serial_comm.h"
+#include "core/link/commands.h"
+#include "core/link/exchange.h"
+#include "core/link/serial_comm.h"
 #include "support/fake_clock.h"
 #include "support/fake_port.h"
 

@@ -1,4 +1,4 @@
-#include "schedule/offline_task.h"
+#include "core/schedule/offline_task.h"
 
 #include <gtest/gtest.h>
 

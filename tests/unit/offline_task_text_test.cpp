@@ -1,6 +1,6 @@
 // Offline tasks as kovctl's text lines: printing, reading back and refusing bad fields.
 
-#include "schedule/offline_task_text.h"
+#include "core/schedule/offline_task_text.h"
 
 #include <gtest/gtest.h>
 

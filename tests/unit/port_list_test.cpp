@@ -1,9 +1,9 @@
-#include "platform/port_list.h"
+#include "core/platform/port_list.h"
 
 #include <gtest/gtest.h>
 
-#include "link/link_setup.h"
-#include "link/serial_comm.h"
+#include "app/link_setup.h"
+#include "core/link/serial_comm.h"
 #include "support/temp_dir.h"
 
 namespace kov {

@@ -1,10 +1,10 @@
 // What the status area says about the port: which one, where it leads, and a fall-back.
 
-#include "link/port_status.h"
+#include "app/port_status.h"
 
 #include <gtest/gtest.h>
 
-#include "store/language.h"
+#include "core/store/language.h"
 #include "support/temp_dir.h"
 
 namespace kov {

@@ -2,7 +2,7 @@
 // line is reported once and its own port reopened, which port the port line names, why an
 // open failed, and the heartbeat that notices a device that stops answering.
 
-#include "link/port_watch.h"
+#include "app/port_watch.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "link/serial_comm.h"
+#include "core/link/serial_comm.h"
 #include "support/fake_clock.h"
 #include "support/fake_link.h"
 #include "support/link_holder.h"

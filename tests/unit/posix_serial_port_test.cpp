@@ -1,4 +1,4 @@
-#include "platform/posix_serial_port.h"
+#include "core/platform/posix_serial_port.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "link/serial_comm.h"
+#include "core/link/serial_comm.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
 

@@ -1,9 +1,9 @@
-#include "store/profile.h"
+#include "core/store/profile.h"
 
 #include <gtest/gtest.h>
 
-#include "store/settings.h"
-#include "store/text_codec.h"
+#include "core/store/settings.h"
+#include "core/store/text_codec.h"
 #include "support/temp_dir.h"
 
 namespace kov {

@@ -1,4 +1,4 @@
-#include "store/project_file.h"
+#include "core/store/project_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -13,8 +13,8 @@
 #include <random>
 #include <set>
 
-#include "store/tables.h"
-#include "store/text_codec.h"
+#include "core/store/tables.h"
+#include "core/store/text_codec.h"
 #include "support/restore_records.h"
 #include "support/temp_dir.h"
 

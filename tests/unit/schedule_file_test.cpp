@@ -1,9 +1,9 @@
-#include "schedule/schedule_file.h"
+#include "core/schedule/schedule_file.h"
 
 #include <gtest/gtest.h>
 
-#include "schedule/schedule_list.h"
-#include "store/text_codec.h"
+#include "core/schedule/schedule_list.h"
+#include "core/store/text_codec.h"
 #include "support/temp_dir.h"
 
 namespace kov {

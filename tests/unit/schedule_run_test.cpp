@@ -2,7 +2,7 @@
 // order in which fired entries are carried out while a synchronisation or another worker
 // holds the link, what Stop and a new start drop, and the schedule field's text.
 
-#include "schedule/schedule_run.h"
+#include "app/schedule_run.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "schedule/schedule_file.h"
-#include "store/language.h"
+#include "core/schedule/schedule_file.h"
+#include "core/store/language.h"
 #include "support/fake_clock.h"
 #include "support/fake_link.h"
 #include "support/link_holder.h"

@@ -1,4 +1,4 @@
-#include "schedule/schedule_runner.h"
+#include "core/schedule/schedule_runner.h"
 
 #include <gtest/gtest.h>
 

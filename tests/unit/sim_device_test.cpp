@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/link/frame.h"
 #include "device_clock.h"
-#include "link/frame.h"
 #include "state_file.h"
 #include "support/fake_clock.h"
 

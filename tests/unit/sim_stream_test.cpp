@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/link/frame.h"
 #include "describe.h"
 #include "frame_decoder.h"
-#include "link/frame.h"
 #include "options.h"
 #include "wire_pacer.h"
 

@@ -1,4 +1,4 @@
-#include "store/state_saver.h"
+#include "core/store/state_saver.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <mutex>
 #include <thread>
 
-#include "store/file_io.h"
-#include "store/project_file.h"
+#include "core/store/file_io.h"
+#include "core/store/project_file.h"
 #include "support/full_disk.h"
 #include "support/temp_dir.h"
 

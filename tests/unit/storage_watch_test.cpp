@@ -1,7 +1,7 @@
 // The storage watch: a failing automatic save or a command log that loses lines is said
 // once when it starts and once when it recovers, each writer on its own.
 
-#include "store/storage_watch.h"
+#include "app/storage_watch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "link/synchronise.h"
+#include "app/synchronise.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "link/commands.h"
-#include "link/serial_comm.h"
-#include "store/card_inventory.h"
-#include "store/project_file.h"
-#include "store/tables.h"
-#include "store/templates.h"
+#include "app/templates.h"
+#include "core/link/commands.h"
+#include "core/link/serial_comm.h"
+#include "core/store/card_inventory.h"
+#include "core/store/project_file.h"
+#include "core/store/tables.h"
 #include "support/fake_link.h"
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "store/tables.h"
+#include "core/store/tables.h"
 
 #include <gtest/gtest.h>
 

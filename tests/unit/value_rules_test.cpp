@@ -1,4 +1,4 @@
-#include "store/value_rules.h"
+#include "core/store/value_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // A whole-screen change rescales every output card's splice along its axis.
 
-#include "store/whole_screen.h"
+#include "core/store/whole_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "core/store/language.h"
+#include "core/store/profile.h"
 #include "fixtures/test_program.h"
-#include "store/card_config_dialog.h"
-#include "store/card_config_ids.h"
-#include "store/language.h"
-#include "store/profile.h"
 #include "support/full_disk.h"
-#include "widgets/relabel.h"
+#include "ui/dialogs/card_config_dialog.h"
+#include "ui/dialogs/card_config_ids.h"
+#include "ui/kit/relabel.h"
 
 using kov::test::TestProgram;
 using kov::ui::CConfigCardDlg;

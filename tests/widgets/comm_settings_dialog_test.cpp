@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <string>
 
+#include "core/store/settings.h"
 #include "fixtures/test_program.h"
-#include "store/comm_settings_dialog.h"
-#include "store/comm_settings_ids.h"
-#include "store/settings.h"
-#include "widgets/relabel.h"
+#include "ui/dialogs/comm_settings_dialog.h"
+#include "ui/dialogs/comm_settings_ids.h"
+#include "ui/kit/relabel.h"
 
 using kov::test::TestProgram;
 using kov::ui::CdlgComn;

@@ -6,11 +6,11 @@
 
 #include <memory>
 
+#include "core/platform/version.h"
 #include "fixtures/test_program.h"
-#include "platform/version.h"
-#include "shell/confirm_dialog_ids.h"
-#include "shell/confirm_dialogs.h"
-#include "widgets/relabel.h"
+#include "ui/kit/confirm_dialog_ids.h"
+#include "ui/kit/confirm_dialogs.h"
+#include "ui/kit/relabel.h"
 
 using kov::test::TestProgram;
 using namespace kov::ui::ids;  // one namespace of control IDs per dialog

@@ -17,12 +17,12 @@
 #include <utility>
 #include <vector>
 
-#include "diagram/cell_binding.h"
-#include "diagram/diagram_ctrl.h"
+#include "core/diagram/cell_binding.h"
 #include "fixtures/test_program.h"
-#include "input/input_field_host.h"
-#include "output/output_field_host.h"
-#include "shell/window_messages.h"
+#include "ui/diagram/diagram_ctrl.h"
+#include "ui/input/input_field_host.h"
+#include "ui/kit/window_messages.h"
+#include "ui/output/output_field_host.h"
 
 using kov::diagram::DeviceRect;
 using kov::test::TestProgram;

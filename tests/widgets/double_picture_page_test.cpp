@@ -8,9 +8,9 @@
 
 #include "fixtures/frames.h"
 #include "fixtures/output_page_fixture.h"
-#include "output/double_picture_page.h"
-#include "output/output_page_ids.h"
-#include "widgets/digits_box.h"
+#include "ui/kit/digits_box.h"
+#include "ui/output/double_picture_page.h"
+#include "ui/output/output_page_ids.h"
 
 using kov::OutputCardRecord;
 using kov::test::Frame;

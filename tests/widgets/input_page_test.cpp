@@ -12,18 +12,18 @@
 
 #include <chrono>
 
+#include "core/link/latest_frames.h"
+#include "core/store/tables.h"
 #include "fixtures/frames.h"
 #include "fixtures/page_fixture.h"
-#include "input/base_map_page.h"
-#include "input/input_page.h"
-#include "input/input_page_ids.h"
-#include "input/input_picture_page.h"
-#include "input/picture_word_page.h"
-#include "link/latest_frames.h"
-#include "shell/window_messages.h"
-#include "store/tables.h"
-#include "widgets/digits_box.h"
-#include "widgets/relabel.h"
+#include "ui/input/base_map_page.h"
+#include "ui/input/input_page.h"
+#include "ui/input/input_page_ids.h"
+#include "ui/input/input_picture_page.h"
+#include "ui/input/picture_word_page.h"
+#include "ui/kit/digits_box.h"
+#include "ui/kit/relabel.h"
+#include "ui/kit/window_messages.h"
 
 using kov::InputCardRecord;
 using kov::test::FindControl;

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "diagram/diagram_ctrl.h"
 #include "fixtures/started_window.h"
-#include "input/input_page.h"
-#include "output/output_page.h"
-#include "widgets/relabel.h"
+#include "ui/diagram/diagram_ctrl.h"
+#include "ui/input/input_page.h"
+#include "ui/kit/relabel.h"
+#include "ui/output/output_page.h"
 
 using kov::test::Started;
 

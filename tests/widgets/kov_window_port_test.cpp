@@ -12,14 +12,14 @@
 #include <chrono>
 #include <filesystem>
 
+#include "core/store/language.h"
+#include "core/store/profile.h"
+#include "core/store/settings.h"
 #include "fixtures/frames.h"
 #include "fixtures/outcome_text.h"
 #include "fixtures/started_window.h"
-#include "shell/main_window_ids.h"
-#include "store/comm_settings_ids.h"
-#include "store/language.h"
-#include "store/profile.h"
-#include "store/settings.h"
+#include "ui/dialogs/comm_settings_ids.h"
+#include "ui/shell/main_window_ids.h"
 
 using kov::test::FindControl;
 using kov::test::Started;

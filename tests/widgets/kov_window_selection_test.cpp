@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "diagram/diagram_ctrl.h"
+#include "app/templates.h"
 #include "fixtures/started_window.h"
-#include "input/input_field_host.h"
-#include "input/input_page.h"
-#include "output/output_field_host.h"
-#include "output/output_page.h"
-#include "store/templates.h"
+#include "ui/diagram/diagram_ctrl.h"
+#include "ui/input/input_field_host.h"
+#include "ui/input/input_page.h"
+#include "ui/output/output_field_host.h"
+#include "ui/output/output_page.h"
 
 using kov::test::Started;
 

@@ -16,15 +16,15 @@
 #include <functional>
 #include <string>
 
+#include "app/templates.h"
+#include "core/store/language.h"
+#include "core/store/settings.h"
 #include "fixtures/outcome_text.h"
 #include "fixtures/started_window.h"
-#include "shell/main_window_ids.h"
-#include "shell/operator_dialogs.h"
-#include "shell/qt_translations.h"
-#include "store/card_config_ids.h"
-#include "store/language.h"
-#include "store/settings.h"
-#include "store/templates.h"
+#include "ui/dialogs/card_config_ids.h"
+#include "ui/kit/operator_dialogs.h"
+#include "ui/shell/main_window_ids.h"
+#include "ui/shell/qt_translations.h"
 
 using kov::test::FindControl;
 using kov::test::OutcomeText;

@@ -17,25 +17,26 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/link/command_log.h"
+#include "core/store/language.h"
+#include "core/store/project_file.h"
+#include "core/store/settings.h"
+#include "core/store/state_saver.h"
+#include "core/store/text_codec.h"
 #include "fixtures/frames.h"
 #include "fixtures/outcome_text.h"
 #include "fixtures/started_window.h"
 #include "fixtures/test_program.h"
-#include "input/input_field_host.h"
-#include "input/input_page.h"
-#include "input/input_page_ids.h"
-#include "link/command_log.h"
-#include "output/output_field_host.h"
-#include "output/output_page.h"
-#include "output/output_page_ids.h"
-#include "shell/kov_window.h"
-#include "shell/main_window_ids.h"
-#include "store/language.h"
-#include "store/project_file.h"
-#include "store/settings.h"
-#include "store/state_saver.h"
-#include "store/text_codec.h"
 #include "support/full_disk.h"
+#include "ui/input/input_field_host.h"
+#include "ui/input/input_page.h"
+#include "ui/input/input_page_ids.h"
+#include "ui/kit/clock_text.h"
+#include "ui/output/output_field_host.h"
+#include "ui/output/output_page.h"
+#include "ui/output/output_page_ids.h"
+#include "ui/shell/kov_window.h"
+#include "ui/shell/main_window_ids.h"
 
 using kov::test::FindControl;
 using kov::test::Frame;
@@ -589,7 +590,7 @@ private slots:
 
     void clockTextFormat() {
         const QDateTime time(QDate(2013, 7, 9), QTime(4, 5, 6));
-        QCOMPARE(kov::ui::CKovDlg::ClockText(time), QString("2013/7/9 04:05:06"));
+        QCOMPARE(kov::ui::ClockText(time), QString("2013/7/9 04:05:06"));
     }
 };
 

@@ -23,9 +23,9 @@
 #include "fixtures/frames.h"
 #include "fixtures/test_program.h"
 #include "fixtures/typing.h"
-#include "schedule/offline_schedule_dialog.h"
-#include "schedule/schedule_ids.h"
-#include "widgets/digits_box.h"
+#include "ui/kit/digits_box.h"
+#include "ui/schedule/offline_schedule_dialog.h"
+#include "ui/schedule/schedule_ids.h"
 
 using kov::OfflineTask;
 using kov::test::FindControl;

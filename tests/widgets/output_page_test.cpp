@@ -12,12 +12,12 @@
 
 #include "fixtures/frames.h"
 #include "fixtures/output_page_fixture.h"
-#include "output/double_picture_page.h"
-#include "output/output_page_ids.h"
-#include "output/output_picture_page.h"
-#include "output/output_window_page.h"
-#include "shell/window_messages.h"
-#include "widgets/digits_box.h"
+#include "ui/kit/digits_box.h"
+#include "ui/kit/window_messages.h"
+#include "ui/output/double_picture_page.h"
+#include "ui/output/output_page_ids.h"
+#include "ui/output/output_picture_page.h"
+#include "ui/output/output_window_page.h"
 
 using kov::OutputCardRecord;
 using kov::test::FindControl;

@@ -14,12 +14,12 @@
 
 #include <string>
 
+#include "core/schedule/schedule_file.h"
+#include "core/store/text_codec.h"
 #include "fixtures/test_program.h"
 #include "fixtures/typing.h"
-#include "schedule/schedule_editor_dialog.h"
-#include "schedule/schedule_file.h"
-#include "schedule/schedule_ids.h"
-#include "store/text_codec.h"
+#include "ui/schedule/schedule_editor_dialog.h"
+#include "ui/schedule/schedule_ids.h"
 
 using kov::ScheduleEntry;
 using kov::test::TestProgram;

@@ -13,18 +13,18 @@
 
 #include <filesystem>
 
+#include "app/synchronise.h"
+#include "core/schedule/schedule_file.h"
+#include "core/store/project_file.h"
+#include "core/store/settings.h"
+#include "core/store/text_codec.h"
 #include "fixtures/frames.h"
 #include "fixtures/outcome_text.h"
 #include "fixtures/test_program.h"
-#include "link/synchronise.h"
-#include "schedule/schedule_file.h"
-#include "schedule/schedule_ids.h"
-#include "schedule/schedule_runner_dialog.h"
-#include "shell/kov_window.h"
-#include "store/project_file.h"
-#include "store/settings.h"
-#include "store/text_codec.h"
 #include "support/schedule_entries.h"
+#include "ui/schedule/schedule_ids.h"
+#include "ui/schedule/schedule_runner_dialog.h"
+#include "ui/shell/kov_window.h"
 
 using kov::ScheduleEntry;
 using kov::test::PaddedFrame;

@@ -8,12 +8,12 @@
 
 #include <filesystem>
 
+#include "core/store/language.h"
+#include "core/store/settings.h"
+#include "core/store/user_manual.h"
 #include "fixtures/test_program.h"
-#include "shell/desktop_opener.h"
-#include "shell/kov_window.h"
-#include "store/language.h"
-#include "store/settings.h"
-#include "store/user_manual.h"
+#include "ui/shell/desktop_opener.h"
+#include "ui/shell/kov_window.h"
 
 using kov::test::TestProgram;
 namespace fs = std::filesystem;
@@ -32,9 +32,10 @@ struct WithManuals {
         program.link.Close();
         kov::ui::AppContext& c = program.Context();
         if (opener) {
-            own = std::make_unique<kov::ui::AppContext>(
-                kov::ui::AppContext{c.programDir, c.shippedDir, c.link, c.records, c.config,
-                                    c.language, c.stateChanged, c.dialogs, *opener});
+            // Built in place: the context owns its card editor and cannot be moved.
+            own.reset(new kov::ui::AppContext{c.programDir, c.shippedDir, c.link, c.records,
+                                              c.config, c.language, c.stateChanged, c.dialogs,
+                                              *opener});
         }
         window = std::make_unique<kov::ui::CKovDlg>(own ? *own : c);
         window->Initialise();

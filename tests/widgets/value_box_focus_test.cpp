@@ -11,12 +11,12 @@
 
 #include <memory>
 
+#include "core/store/project_file.h"
 #include "fixtures/started_window.h"
-#include "output/output_field_host.h"
-#include "output/output_page.h"
-#include "output/output_page_ids.h"
-#include "store/project_file.h"
-#include "widgets/digits_box.h"
+#include "ui/kit/digits_box.h"
+#include "ui/output/output_field_host.h"
+#include "ui/output/output_page.h"
+#include "ui/output/output_page_ids.h"
 
 using kov::test::FindControl;
 using kov::test::Started;

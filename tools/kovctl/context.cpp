@@ -2,13 +2,13 @@
 
 #include <iostream>
 
-#include "link/link_setup.h"
-#include "platform/port_list.h"
-#include "platform/posix_serial_port.h"
-#include "store/card_inventory.h"
-#include "store/file_io.h"
-#include "store/profile.h"
-#include "store/settings.h"
+#include "app/link_setup.h"
+#include "core/platform/port_list.h"
+#include "core/platform/posix_serial_port.h"
+#include "core/store/card_inventory.h"
+#include "core/store/file_io.h"
+#include "core/store/profile.h"
+#include "core/store/settings.h"
 
 namespace kovctl {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "link/command_log.h"
-#include "link/serial_comm.h"
-#include "platform/program_dir.h"
+#include "core/link/command_log.h"
+#include "core/link/serial_comm.h"
+#include "core/platform/program_dir.h"
 
 namespace kovctl {
 

@@ -4,10 +4,10 @@
 #include <ctime>
 #include <iostream>
 
-#include "link/commands.h"
-#include "link/device_queries.h"
-#include "link/exchange.h"
-#include "platform/port_list.h"
+#include "app/device_queries.h"
+#include "core/link/commands.h"
+#include "core/link/exchange.h"
+#include "core/platform/port_list.h"
 
 namespace kovctl {
 namespace {

@@ -3,12 +3,12 @@
 #include <iostream>
 
 #include "context.h"
+#include "core/platform/program_dir.h"
+#include "core/platform/version.h"
+#include "core/store/data_folder.h"
 #include "link_commands.h"
-#include "platform/program_dir.h"
-#include "platform/version.h"
 #include "project_commands.h"
 #include "schedule_commands.h"
-#include "store/data_folder.h"
 #include "sync_commands.h"
 #include "task_commands.h"
 

@@ -3,12 +3,13 @@
 #include <cstdio>
 #include <iostream>
 
-#include "link/exchange.h"
-#include "store/card_inventory.h"
-#include "store/card_records.h"
-#include "store/file_io.h"
-#include "store/project_file.h"
-#include "store/tables.h"
+#include "app/detection.h"
+#include "core/link/exchange.h"
+#include "core/store/card_inventory.h"
+#include "core/store/card_records.h"
+#include "core/store/file_io.h"
+#include "core/store/project_file.h"
+#include "core/store/tables.h"
 
 namespace kovctl {
 namespace {

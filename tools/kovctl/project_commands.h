@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "context.h"
-#include "store/card_records.h"
-#include "store/project_file.h"
+#include "core/store/card_records.h"
+#include "core/store/project_file.h"
 
 namespace kovctl {
 

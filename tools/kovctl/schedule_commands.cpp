@@ -4,12 +4,12 @@
 #include <iostream>
 #include <thread>
 
-#include "link/exchange.h"
+#include "core/link/exchange.h"
+#include "core/schedule/schedule_file.h"
+#include "core/schedule/schedule_list.h"
+#include "core/schedule/schedule_runner.h"
+#include "core/store/file_io.h"
 #include "link_commands.h"
-#include "schedule/schedule_file.h"
-#include "schedule/schedule_list.h"
-#include "schedule/schedule_runner.h"
-#include "store/file_io.h"
 #include "sync_commands.h"
 
 namespace kovctl {

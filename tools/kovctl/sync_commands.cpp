@@ -2,12 +2,12 @@
 
 #include <iostream>
 
-#include "link/synchronise.h"
+#include "app/synchronise.h"
+#include "app/templates.h"
+#include "core/store/card_records.h"
+#include "core/store/project_file.h"
 #include "link_commands.h"
 #include "project_commands.h"
-#include "store/card_records.h"
-#include "store/project_file.h"
-#include "store/templates.h"
 
 namespace kovctl {
 namespace {

@@ -3,10 +3,10 @@
 #include <iostream>
 #include <sstream>
 
-#include "link/device_queries.h"
+#include "app/device_queries.h"
+#include "core/schedule/offline_task_text.h"
+#include "core/store/file_io.h"
 #include "link_commands.h"
-#include "schedule/offline_task_text.h"
-#include "store/file_io.h"
 
 namespace kovctl {
 namespace {

@@ -22,21 +22,21 @@
 #include <filesystem>
 #include <string>
 
-#include "input/input_page.h"
-#include "link/serial_comm.h"
-#include "output/output_page.h"
-#include "platform/posix_serial_port.h"
-#include "shell/app_context.h"
-#include "shell/desktop_opener.h"
-#include "shell/kov_window.h"
-#include "shell/operator_dialogs.h"
-#include "shell/window_messages.h"
-#include "store/auto_reset_event.h"
-#include "store/card_inventory.h"
-#include "store/card_records.h"
-#include "store/language.h"
-#include "store/settings.h"
-#include "widgets/relabel.h"
+#include "core/link/serial_comm.h"
+#include "core/platform/posix_serial_port.h"
+#include "core/store/auto_reset_event.h"
+#include "core/store/card_inventory.h"
+#include "core/store/card_records.h"
+#include "core/store/language.h"
+#include "core/store/settings.h"
+#include "ui/input/input_page.h"
+#include "ui/kit/app_context.h"
+#include "ui/kit/operator_dialogs.h"
+#include "ui/kit/relabel.h"
+#include "ui/kit/window_messages.h"
+#include "ui/output/output_page.h"
+#include "ui/shell/desktop_opener.h"
+#include "ui/shell/kov_window.h"
 
 namespace fs = std::filesystem;
 

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <iostream>
 
-#include "store/auto_reset_event.h"
-#include "store/project_file.h"
-#include "store/state_saver.h"
+#include "core/store/auto_reset_event.h"
+#include "core/store/project_file.h"
+#include "core/store/state_saver.h"
 #include "support/save_versions.h"
 
 int main(int argc, char** argv) {
