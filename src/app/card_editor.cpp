@@ -59,13 +59,11 @@ void CardEditor::MarkChanged() {
 }
 
 void CardEditor::Changed(const CardChange& change) {
-    std::vector<Listener> listeners;
-    {
-        std::lock_guard lock(listenersMutex_);
-        for (const auto& [id, listener] : listeners_)
-            listeners.push_back(listener);
-    }
-    for (const Listener& listener : listeners)
+    // Called under the lock, so a listener is never called after its Unsubscribe returned;
+    // a copy, so a listener may subscribe or unsubscribe (on this thread) while it runs.
+    std::lock_guard lock(listenersMutex_);
+    const auto listeners = listeners_;
+    for (const auto& [id, listener] : listeners)
         listener(change);
 }
 

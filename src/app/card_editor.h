@@ -89,7 +89,8 @@ public:
     CardRecords& Records() { return records_; }
 
     // Listeners are called on the editing thread after the frames went out, outside the
-    // records' lock. The number identifies the subscription.
+    // records' lock; once Unsubscribe returns, its listener is not running and never runs
+    // again. The number identifies the subscription.
     int Subscribe(Listener listener);
     void Unsubscribe(int subscription);
 
@@ -187,7 +188,7 @@ private:
     CSerialComm& link_;
     AutoResetEvent& stateChanged_;
     std::vector<LatestPump*> pumps_;
-    std::mutex listenersMutex_;
+    std::recursive_mutex listenersMutex_;  // held while listeners run
     std::vector<std::pair<int, Listener>> listeners_;
     int nextSubscription_ = 1;
 };

@@ -369,6 +369,26 @@ private slots:
         QCOMPARE(listId == page_ids::kSource ? r.inputSrc : r.baseMapinputSrc, code);
     }
 
+    // A schedule or a remote client edits through the same editor: the page showing that
+    // card shows the change once the window's thread runs, and another card's page stays.
+    void anEditFromElsewhereShowsOnThePageOfThatCard() {
+        InputPage p;
+        p.Show(kCard1);
+        auto* source = p.Control<QComboBox>(page_ids::kSource);
+        const int before = source->currentData().toInt();
+        const int other = source->itemData(source->currentIndex() == 2 ? 3 : 2).toInt();
+        QVERIFY(p.program.Context().editor.SetSource(kCard2, kov::SourceLayer::kInputPicture, other,
+                                                     kov::EditOrigin::kRemote));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(source->currentData().toInt(), before);
+        QVERIFY(p.program.Context().editor.SetSource(kCard1, kov::SourceLayer::kInputPicture, other,
+                                                     kov::EditOrigin::kRemote));
+        QCOMPARE(source->currentData().toInt(), before);  // not before the thread runs
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(source->currentData().toInt(), other);
+        QCOMPARE(p.Record(kCard1).inputSrc, other);
+    }
+
     void pictureWord() {
         InputPage p;
         p.Show(kCard1);

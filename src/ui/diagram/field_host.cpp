@@ -6,10 +6,15 @@
 #include "core/store/card_records.h"
 #include "ui/diagram/diagram_ctrl.h"
 #include "ui/kit/app_context.h"
+#include "ui/kit/card_change_relay.h"
 
 namespace kov::ui {
 
-FieldHost::FieldHost(AppContext& context, QWidget* parent) : QWidget(parent), context_(context) {}
+FieldHost::FieldHost(AppContext& context, QWidget* parent) : QWidget(parent), context_(context) {
+    // Cells moved by a schedule or a remote client move here too.
+    connect(new CardChangeRelay(context.editor, this), &CardChangeRelay::changed, this,
+            [this] { Refresh(); });
+}
 
 void FieldHost::Attach(DiagramCtrl& diagram) {
     diagram_ = &diagram;

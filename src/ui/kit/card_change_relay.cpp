@@ -1,0 +1,23 @@
+#include "ui/kit/card_change_relay.h"
+
+#include <QMetaObject>
+
+#include "app/card_editor.h"
+
+namespace kov::ui {
+
+CardChangeRelay::CardChangeRelay(CardEditor& editor, QObject* parent)
+    : QObject(parent), editor_(editor) {
+    subscription_ = editor_.Subscribe([this](const CardChange& change) {
+        if (change.origin == EditOrigin::kWindow)
+            return;  // the control the operator used already shows it
+        QMetaObject::invokeMethod(
+            this, [this, cardId = change.cardId] { emit changed(cardId); }, Qt::QueuedConnection);
+    });
+}
+
+CardChangeRelay::~CardChangeRelay() {
+    editor_.Unsubscribe(subscription_);
+}
+
+}  // namespace kov::ui
