@@ -63,14 +63,15 @@ kov::CardConfiguration Rack() {
 }
 
 void PlaceCards(kov::CardRecords& records) {
-    const auto lock = records.Lock();
-    records.screen = kScreen;
-    for (int i = 0; i < kCards; ++i) {
-        kov::OutputCardRecord& r = records.output.At(static_cast<std::size_t>(i));
-        r.outputHparam = kScreen.width;
-        r.outputVparam = kScreen.height;
-        kov::diagram::StoreOutputSplice(r, {(i % 5) * 900, (i / 5) * 850, 1100, 1000});
-    }
+    records.WithTables([](auto&, auto& outputs, kov::WholeScreen& screen) {
+        screen = kScreen;
+        for (int i = 0; i < kCards; ++i) {
+            kov::OutputCardRecord& r = outputs.At(static_cast<std::size_t>(i));
+            r.outputHparam = kScreen.width;
+            r.outputVparam = kScreen.height;
+            kov::diagram::StoreOutputSplice(r, {(i % 5) * 900, (i / 5) * 850, 1100, 1000});
+        }
+    });
 }
 
 void SendMouse(QWidget& widget, QEvent::Type type, QPoint p, Qt::MouseButtons buttons) {
@@ -181,10 +182,9 @@ int main(int argc, char** argv) {
         Median(resizes), Percentile95(resizes), kSteps);
 
     // The same resize with card 14 grown to cover most of the diagram (1100 x 650 pixels).
-    {
-        const auto lock = records.Lock();
-        kov::diagram::StoreOutputSplice(records.output.At(kCards - 1), {0, 0, 4400, 2600});
-    }
+    records.WithTables([](auto&, auto& outputs, auto&) {
+        kov::diagram::StoreOutputSplice(outputs.At(kCards - 1), {0, 0, 4400, 2600});
+    });
     host.Refresh();
     const kov::diagram::Rect large = control.Model().CellOfCard(kCards)->rect;
     const std::vector<double> largeResizes =

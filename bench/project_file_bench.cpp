@@ -63,14 +63,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot read the shipped defaults\n");
         return 1;
     }
-    {
-        // Values of different lengths, as after some editing.
-        auto lock = records.Lock();
-        for (auto& r : records.input.Records())
+    // Values of different lengths, as after some editing.
+    records.WithTables([](auto& inputs, auto& outputs, auto&) {
+        for (auto& r : inputs.Records())
             r.inputHLocation = -r.cardId * 13;
-        for (auto& r : records.output.Records())
+        for (auto& r : outputs.Records())
             r.spliceHLocation = (r.slot - 1) * 1920;
-    }
+    });
 
     const kov::RecordsSnapshot snapshot = records.Snapshot();
     const auto file = dir / "bench.scpx";

@@ -35,10 +35,7 @@ int main() {
     constexpr int kRounds = 300;
     std::vector<double> millis;
     for (int i = 0; i < kRounds; ++i) {
-        {
-            auto lock = records.Lock();
-            records.input.At(0).inputFrameLight = i;
-        }
+        records.WithTables([i](auto& inputs, auto&, auto&) { inputs.At(0).inputFrameLight = i; });
         doneAt = 0;
         const auto start = Clock::now();
         event.Set();

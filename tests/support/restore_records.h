@@ -6,10 +6,7 @@
 namespace kov::test {
 
 inline void RestoreRecords(CardRecords& records, const RecordsSnapshot& snapshot) {
-    auto lock = records.Lock();
-    records.input.Records() = snapshot.inputs;
-    records.output.Records() = snapshot.outputs;
-    records.screen = snapshot.screen;
+    records.Restore(snapshot);
 }
 
 }  // namespace kov::test

@@ -16,11 +16,12 @@ void LoadFullRackRecords(CardRecords& records) {
 }
 
 void ApplySaveVersion(CardRecords& records, int version) {
-    auto lock = records.Lock();
-    for (std::size_t i = 0; i < records.input.Count(); ++i)
-        records.input.At(i).inputFrameLight = 10 + version;
-    for (std::size_t i = 0; i < records.output.Count(); ++i)
-        records.output.At(i).spliceHWidth = 1000 + version;
+    records.WithTables([version](auto& inputs, auto& outputs, auto&) {
+        for (auto& record : inputs.Records())
+            record.inputFrameLight = 10 + version;
+        for (auto& record : outputs.Records())
+            record.spliceHWidth = 1000 + version;
+    });
 }
 
 }  // namespace kov::test

@@ -97,8 +97,8 @@ TEST_F(CardEditorTest, EachEditStoresSignalsSendsItsFramesInOrderAndTellsSubscri
          [](CardEditor& e) { return e.SetColorTemperature(kOutput, CardKind::kOutput, 2); },
          kOutput, CardPart::kPicture,
          [](auto&, auto&) {
-             return std::vector<Bytes>{Wire(PictureQualityFrame(kOutput, CardKind::kOutput,
-                                                         PictureItem::kColorTemperature, 2))};
+             return std::vector<Bytes>{Wire(PictureQualityFrame(
+                 kOutput, CardKind::kOutput, PictureItem::kColorTemperature, 2))};
          },
          [](auto&, auto& out) { return PictureOf(out).colorTemperature == 2; }},
         {"gamma", [](CardEditor& e) { return e.SetGamma(kOutput, 3); }, kOutput, CardPart::kPicture,
@@ -121,7 +121,8 @@ TEST_F(CardEditorTest, EachEditStoresSignalsSendsItsFramesInOrderAndTellsSubscri
         {"second picture on", [](CardEditor& e) { return e.SetPicture2Shown(kOutput, true); },
          kOutput, CardPart::kPicture2,
          [](auto&, auto& out) {
-             return std::vector<Bytes>{Wire(OutputPictureDisplayFrame(kOutput, 1, out.doublePictranspy))};
+             return std::vector<Bytes>{
+                 Wire(OutputPictureDisplayFrame(kOutput, 1, out.doublePictranspy))};
          },
          [](auto&, auto& out) { return out.isOn == 1; }},
         {"second picture splice on",
@@ -132,7 +133,9 @@ TEST_F(CardEditorTest, EachEditStoresSignalsSendsItsFramesInOrderAndTellsSubscri
         {"second picture transparency while it is shown",
          [](CardEditor& e) { return e.SetPicture2Transparency(kOutput, 2, true); }, kOutput,
          CardPart::kPicture2,
-         [](auto&, auto&) { return std::vector<Bytes>{Wire(OutputPictureDisplayFrame(kOutput, 1, 2))}; },
+         [](auto&, auto&) {
+             return std::vector<Bytes>{Wire(OutputPictureDisplayFrame(kOutput, 1, 2))};
+         },
          [](auto&, auto& out) { return out.doublePictranspy == 2; }},
     };
     for (const EditCase& c : cases) {
@@ -195,24 +198,25 @@ TEST_F(CardEditorTest, AnInputCardResetRestoresTheDefaultsAndFillsTheNewResoluti
     const ResolutionEntry entry = ResolutionTable()[2];
     ASSERT_TRUE(editor.ResetCard(kInput, &entry));
     const InputCardRecord in = In();
-    const InputCardRecord defaults = records.input.Default();
+    const InputCardRecord defaults = records.InputDefault();
     EXPECT_EQ(in.inputSrc, defaults.inputSrc);
     EXPECT_EQ(in.picWordOnoff, defaults.picWordOnoff);
     EXPECT_EQ(in.inputResolution.code, entry.code);
     EXPECT_EQ(in.inputHWidth, entry.width);
     EXPECT_EQ(in.baseMapVHeight, entry.height);
-    EXPECT_EQ(Sent(),
-              (std::vector<Bytes>{Wire(ResetFrame(kInput)), Wire(ResolutionFrame(kInput, entry.code))}));
+    EXPECT_EQ(Sent(), (std::vector<Bytes>{Wire(ResetFrame(kInput)),
+                                          Wire(ResolutionFrame(kInput, entry.code))}));
     EXPECT_EQ(told.back().part, CardPart::kReset);
 }
 
 TEST_F(CardEditorTest, AnOutputCardResetWithoutResolutionSendsOnlyResetAndKeepsItsWindow) {
-    const auto width = editor.SetWindowField(kOutput, CardWindow::kOutput, WindowField::kHWidth, 300);
+    const auto width =
+        editor.SetWindowField(kOutput, CardWindow::kOutput, WindowField::kHWidth, 300);
     ASSERT_TRUE(width);
     ASSERT_TRUE(editor.SetSource(kOutput, SourceLayer::kOutputPicture1, 6));
     fake.port->written.clear();
     ASSERT_TRUE(editor.ResetCard(kOutput, nullptr));
-    EXPECT_EQ(Out().OutPutinputSrc, records.output.Default().OutPutinputSrc);
+    EXPECT_EQ(Out().OutPutinputSrc, records.OutputDefault().OutPutinputSrc);
     EXPECT_EQ(Out().outputHWidth, *width);
     EXPECT_EQ(Sent(), std::vector<Bytes>{Wire(ResetFrame(kOutput))});
 }

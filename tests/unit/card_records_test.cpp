@@ -59,18 +59,20 @@ TEST_F(CardRecordsTest, EachConfiguredCardGetsACopyOfTheDefaultsInSlotOrder) {
     ASSERT_TRUE(ReadCardConfiguration(dir / kBoardConfigFileName, config));
     ASSERT_TRUE(records.Load(config, dir.Path()));
 
-    ASSERT_EQ(records.input.Count(), 3u);
+    ASSERT_EQ(records.Snapshot().inputs.size(), 3u);
     const std::pair<int, int> expected[] = {{2, 129}, {7, 130}, {9, 131}};
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(records.input.At(i).slot, expected[i].first);
-        EXPECT_EQ(records.input.At(i).cardId, expected[i].second);
-        EXPECT_EQ(WithoutIdentity(records.input.At(i)), records.input.Default());
+        EXPECT_EQ(records.Snapshot().inputs.at(i).slot, expected[i].first);
+        EXPECT_EQ(records.Snapshot().inputs.at(i).cardId, expected[i].second);
+        EXPECT_EQ(WithoutIdentity(records.Snapshot().inputs.at(i)), records.InputDefault());
     }
-    ASSERT_EQ(records.output.Count(), 1u);
-    EXPECT_EQ(WithoutIdentity(records.output.At(0)), records.output.Default());
-    EXPECT_EQ(records.input.SlotOf(130), 7);
-    EXPECT_EQ(records.input.Find(0), nullptr);
-    EXPECT_EQ(records.output.Find(129), nullptr);
+    ASSERT_EQ(records.Snapshot().outputs.size(), 1u);
+    EXPECT_EQ(WithoutIdentity(records.Snapshot().outputs.at(0)), records.OutputDefault());
+    records.Read([](const RecordsView& r) {
+        EXPECT_EQ(r.input.SlotOf(130), 7);
+        EXPECT_EQ(r.input.Find(0), nullptr);
+        EXPECT_EQ(r.output.Find(129), nullptr);
+    });
 }
 
 // ---- Reading the defaults ----
@@ -78,7 +80,7 @@ TEST_F(CardRecordsTest, EachConfiguredCardGetsACopyOfTheDefaultsInSlotOrder) {
 struct DefaultsCase {
     const char* name;
     const char* file;
-    std::function<void(const CardRecords&)> check;
+    std::function<void(const RecordsView&)> check;
 };
 
 void PrintTo(const DefaultsCase& c, std::ostream* os) {
@@ -91,7 +93,7 @@ class CardRecordsDefaults : public CardRecordsTest,
 TEST_P(CardRecordsDefaults, GiveTheDefaultRecords) {
     WriteDefaults(GetParam().file);
     ASSERT_TRUE(records.Load(Config({{3, 129}}, {{1, 1}}), dir.Path()));
-    GetParam().check(records);
+    records.Read(GetParam().check);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,39 +101,39 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         DefaultsCase{"OutputShownFlagFromTheInputSection",
                      "[InPutCardInfo]\r\npicshow=1\r\n[OutPutCardInfo]\r\npicshow=0\r\n",
-                     [](const CardRecords& r) {
+                     [](const RecordsView& r) {
                          EXPECT_EQ(r.output.At(0).outputPicshow, 1);
                          EXPECT_EQ(r.input.At(0).inputPicShow, 1);
                      }},
         DefaultsCase{"OutputShownFlagNotFromTheOutputSection", "[OutPutCardInfo]\r\npicshow=1\r\n",
-                     [](const CardRecords& r) { EXPECT_EQ(r.output.At(0).outputPicshow, 0); }},
+                     [](const RecordsView& r) { EXPECT_EQ(r.output.At(0).outputPicshow, 0); }},
         DefaultsCase{"ResolutionCopiesTheWholeEntry", "[InPutCardInfo]\r\ninputResolution=17\r\n",
-                     [](const CardRecords& r) {
+                     [](const RecordsView& r) {
                          const ResolutionEntry expected{17, 2408, 1152, 60, "2048×1152 60HZ"};
                          EXPECT_EQ(r.input.At(0).inputResolution, expected);
                      }},
         DefaultsCase{"ScreenParametersSetTheWholeScreen",
                      "[ScreenParam]\r\noutputHparam=3840\r\noutputVparam=2160\r\n",
-                     [](const CardRecords& r) {
+                     [](const RecordsView& r) {
                          EXPECT_EQ(r.output.Default().outputHparam, 3840);
                          EXPECT_EQ(r.output.At(0).outputVparam, 2160);
                          EXPECT_EQ(r.screen, (WholeScreen{3840, 2160}));
                      }},
         DefaultsCase{"BaseMapSourceKeepsItsLowByte", "[InPutBaseMap]\r\nbaseMapinputSrc=269\r\n",
-                     [](const CardRecords& r) {
+                     [](const RecordsView& r) {
                          EXPECT_EQ(r.input.At(0).baseMapinputSrc, 13);
                          EXPECT_EQ(InputSourceLabel(r.input.At(0).baseMapinputSrc), "Int.Bus");
                      }},
         DefaultsCase{"ValuesAreCutToFourCharacters",
                      "[InPutLocation]\r\ninputHWidth=10000\r\ninputVHeight=1920a\r\n"
                      "inputHLocation=-1234\r\n",
-                     [](const CardRecords& r) {
+                     [](const RecordsView& r) {
                          EXPECT_EQ(r.input.At(0).inputHWidth, 1000);
                          EXPECT_EQ(r.input.At(0).inputVHeight, 1920);
                          EXPECT_EQ(r.input.At(0).inputHLocation, -123);
                      }},
         DefaultsCase{"MissingKeysReadAsZero", "[InPutCardInfo]\r\ninputSrc=8\r\n",
-                     [](const CardRecords& r) {
+                     [](const RecordsView& r) {
                          EXPECT_EQ(r.input.At(0).inputSrc, 8);
                          EXPECT_EQ(r.input.At(0).inputHWidth, 0);
                          EXPECT_EQ(r.output.At(0).OutPutinputSrc, 0);
@@ -141,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                      }},
         DefaultsCase{"NarrowFieldsKeepTheirLowBits",
                      "[InPutPicWord]\r\npicWordOnoff=300\r\n[OutPutDoublePic]\r\nisOn=257\r\n",
-                     [](const CardRecords& r) {
+                     [](const RecordsView& r) {
                          EXPECT_EQ(r.input.At(0).picWordOnoff, 44);
                          EXPECT_EQ(r.output.At(0).isOn, 1);
                      }}),
@@ -164,8 +166,8 @@ TEST_F(CardRecordsTest, MissingOrZeroResolutionKeepsThePreviousOne) {
     for (const auto& step : steps) {
         WriteDefaults(step.file);
         ASSERT_TRUE(records.Load(config, dir.Path()));
-        EXPECT_EQ(records.input.At(0).inputResolution, step.resolution) << step.file;
-        EXPECT_EQ(records.input.At(0).inputSrc, step.inputSrc) << step.file;
+        EXPECT_EQ(records.Snapshot().inputs.at(0).inputResolution, step.resolution) << step.file;
+        EXPECT_EQ(records.Snapshot().inputs.at(0).inputSrc, step.inputSrc) << step.file;
     }
 }
 
@@ -175,12 +177,13 @@ TEST_F(CardRecordsTest, LoadingAgainRestoresTheDefaultsAndTheScreen) {
     ASSERT_TRUE(records.Load(config, dir.Path()));
     const RecordsSnapshot loaded = records.Snapshot();
     {
-        auto lock = records.Lock();
-        records.input.At(1).inputSrc = 0;
-        records.input.At(0).colorTemperatureText.clear();
-        records.output.At(0).spliceHLocation = 1920;
-        records.output.At(1).outputHparam = 1920;
-        records.screen = {1920, 1080};
+        records.WithTables([](auto& inputs, auto& outputs, WholeScreen& screen) {
+            inputs.At(1).inputSrc = 0;
+            inputs.At(0).colorTemperatureText.clear();
+            outputs.At(0).spliceHLocation = 1920;
+            outputs.At(1).outputHparam = 1920;
+            screen = {1920, 1080};
+        });
     }
     ASSERT_TRUE(records.Load(config, dir.Path()));
     const RecordsSnapshot reset = records.Snapshot();
@@ -188,23 +191,23 @@ TEST_F(CardRecordsTest, LoadingAgainRestoresTheDefaultsAndTheScreen) {
     EXPECT_EQ(reset.outputs, loaded.outputs);
     EXPECT_EQ(reset.screen, (WholeScreen{3840, 2160}));
     for (const auto& record : reset.outputs) {
-        EXPECT_EQ(WithoutIdentity(record), records.output.Default());
+        EXPECT_EQ(WithoutIdentity(record), records.OutputDefault());
     }
 }
 
 TEST_F(CardRecordsTest, MissingDefaultsFileStillBuildsTheRecords) {
     const CardConfiguration config = Config({{5, 129}}, {{1, 1}});
     EXPECT_FALSE(records.Load(config, dir.Path()));
-    ASSERT_EQ(records.input.Count(), 1u);
-    EXPECT_EQ(records.input.At(0).cardId, 129);
-    EXPECT_EQ(WithoutIdentity(records.input.At(0)), InputCardRecord{});
+    ASSERT_EQ(records.Snapshot().inputs.size(), 1u);
+    EXPECT_EQ(records.Snapshot().inputs.at(0).cardId, 129);
+    EXPECT_EQ(WithoutIdentity(records.Snapshot().inputs.at(0)), InputCardRecord{});
 
     ShipDefaults();
     ASSERT_TRUE(records.Load(config, dir.Path()));
-    const InputCardRecord loaded = records.input.Default();
+    const InputCardRecord loaded = records.InputDefault();
     fs::remove(dir / kDefaultsFileName);
     EXPECT_FALSE(records.Load(config, dir.Path()));
-    EXPECT_EQ(records.input.Default(), loaded) << "the defaults stay as they were";
+    EXPECT_EQ(records.InputDefault(), loaded) << "the defaults stay as they were";
 }
 
 TEST_F(CardRecordsTest, ShippedDefaultsHoldEveryKeyWithShortValues) {
@@ -243,12 +246,12 @@ TEST_F(CardRecordsTest, ShippedDefaultsHoldEveryKeyWithShortValues) {
     }
     ShipDefaults();
     ASSERT_TRUE(records.Load(Config({{5, 129}}, {{1, 1}}), dir.Path()));
-    EXPECT_EQ(records.screen, (WholeScreen{3840, 2160}));
-    const InputCardRecord& in = records.input.At(0);
+    EXPECT_EQ(records.ScreenCopy(), (WholeScreen{3840, 2160}));
+    const InputCardRecord in = records.Snapshot().inputs.at(0);
     EXPECT_EQ(in.inputResolution, *FindResolution(11));
     EXPECT_EQ((std::array{in.inputHLocation, in.inputVLocation, in.inputHWidth, in.inputVHeight}),
               (std::array{0, 0, 1920, 1080}));
-    EXPECT_EQ(records.output.At(0).outputReso, *FindResolution(11));
+    EXPECT_EQ(records.Snapshot().outputs.at(0).outputReso, *FindResolution(11));
 }
 
 // ---- Card configuration ----

@@ -29,9 +29,10 @@ protected:
     StateSaverTest() { records.Load(Rack(), dir.Path(), "none.ini"); }
 
     void Change(int value) {
-        auto lock = records.Lock();
-        records.input.At(0).inputFrameLight = value;
-        records.output.At(1).spliceHWidth = value;
+        records.WithTables([value](auto& inputs, auto& outputs, auto&) {
+            inputs.At(0).inputFrameLight = value;
+            outputs.At(1).spliceHWidth = value;
+        });
     }
 
     test::TempDir dir;
@@ -49,8 +50,8 @@ TEST_F(StateSaverTest, ChangeFollowedAtOnceByStopIsInTheFile) {
     readBack.Load(Rack(), dir.Path(), "none.ini");
     const ProjectReadReport report = ReadProjectFile(dir / kStateFileName, readBack);
     ASSERT_TRUE(report.opened && !report.stopped);
-    EXPECT_EQ(readBack.input.At(0).inputFrameLight, 77);
-    EXPECT_EQ(readBack.output.At(1).spliceHWidth, 77);
+    EXPECT_EQ(readBack.Snapshot().inputs.at(0).inputFrameLight, 77);
+    EXPECT_EQ(readBack.Snapshot().outputs.at(1).spliceHWidth, 77);
 }
 
 TEST_F(StateSaverTest, ManyChangesBeforeTheSaverWakesGiveOneWrite) {
@@ -133,7 +134,7 @@ TEST_F(StateSaverTest, FailingSavesAreReportedUntilOneWorksAgain) {
     CardRecords readBack;
     readBack.Load(Rack(), dir.Path(), "none.ini");
     ASSERT_TRUE(ReadProjectFile(dir / kStateFileName, readBack).opened);
-    EXPECT_EQ(readBack.input.At(0).inputFrameLight, 6);
+    EXPECT_EQ(readBack.Snapshot().inputs.at(0).inputFrameLight, 6);
 }
 
 TEST_F(StateSaverTest, EditingWhileSavingIsRaceFree) {
@@ -149,7 +150,7 @@ TEST_F(StateSaverTest, EditingWhileSavingIsRaceFree) {
     readBack.Load(Rack(), dir.Path(), "none.ini");
     const ProjectReadReport report = ReadProjectFile(dir / kStateFileName, readBack);
     ASSERT_TRUE(report.opened && !report.stopped);
-    EXPECT_EQ(readBack.input.At(0).inputFrameLight, 199);
+    EXPECT_EQ(readBack.Snapshot().inputs.at(0).inputFrameLight, 199);
 }
 
 TEST(AutoResetEvent, ASignalWakesOneWaitAndIsThenCleared) {

@@ -349,10 +349,7 @@ protected:
 
     // Puts a snapshot into the records, as if they had been edited to it.
     void Restore(const RecordsSnapshot& snapshot) {
-        auto lock = records.Lock();
-        records.input.Records() = snapshot.inputs;
-        records.output.Records() = snapshot.outputs;
-        records.screen = snapshot.screen;
+        records.Restore(snapshot);
     }
 
     // The records a file at path reads into, starting from the original records.

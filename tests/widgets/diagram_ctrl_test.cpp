@@ -126,14 +126,15 @@ private:
 void Arrange(TestProgram& program, Side side, Arrangement arrangement) {
     if (arrangement == Arrangement::kShipped)
         return;
-    const auto lock = program.records.Lock();
-    if (side == Side::kInput) {
-        for (const auto& [id, rect] : kSpreadInputs)
-            kov::diagram::StoreInputCaptureWindow(*program.records.input.Find(id), rect);
-    } else {
-        for (const auto& [id, rect] : kSpreadOutputs)
-            kov::diagram::StoreOutputSplice(*program.records.output.Find(id), rect);
-    }
+    program.records.WithTables([side](auto& inputs, auto& outputs, auto&) {
+        if (side == Side::kInput) {
+            for (const auto& [id, rect] : kSpreadInputs)
+                kov::diagram::StoreInputCaptureWindow(*inputs.Find(id), rect);
+        } else {
+            for (const auto& [id, rect] : kSpreadOutputs)
+                kov::diagram::StoreOutputSplice(*outputs.Find(id), rect);
+        }
+    });
 }
 
 // The position of a card in its list.
@@ -149,12 +150,12 @@ QString RectText(int cardId, const DeviceRect& r) {
 // Every card's record rectangle, in list order, as text for comparison.
 QStringList RecordRects(TestProgram& program, Side side) {
     QStringList rects;
-    const auto lock = program.records.Lock();
+    const kov::RecordsSnapshot records = program.records.Snapshot();
     if (side == Side::kInput) {
-        for (const auto& r : program.records.input.Records())
+        for (const auto& r : records.inputs)
             rects << RectText(r.cardId, kov::diagram::InputCaptureWindow(r));
     } else {
-        for (const auto& r : program.records.output.Records())
+        for (const auto& r : records.outputs)
             rects << RectText(r.cardId, kov::diagram::OutputSplice(r));
     }
     return rects;
@@ -400,8 +401,7 @@ void DiagramCtrlTest::drag() {
     TestProgram program;
     Arrange(program, c.side, c.arrangement);
     if (c.wholeScreenZero) {
-        const auto lock = program.records.Lock();
-        program.records.screen = kov::WholeScreen{0, 0};
+        program.records.SetScreen(kov::WholeScreen{0, 0});
     }
     SelectionRecorder mainWindow;
     Field field(program, c.side, &mainWindow);
@@ -500,10 +500,7 @@ void DiagramCtrlTest::layoutFollowsTheHost() {
     QFETCH(int, row);
     const LayoutCase& c = kLayoutCases[row];
     TestProgram program;
-    {
-        const auto lock = program.records.Lock();
-        program.records.screen = c.screen;
-    }
+    { program.records.SetScreen(c.screen); }
     // Built while hidden at one size, resized while still hidden, shown, then resized while
     // shown: the diagram follows every size the host really gets.
     SelectionRecorder mainWindow;
@@ -544,10 +541,7 @@ void DiagramCtrlTest::unknownResolutionKeepsTheLayout() {
 
 void DiagramCtrlTest::wholeScreenZeroShowsAnEmptyBlackArea() {
     TestProgram program;
-    {
-        const auto lock = program.records.Lock();
-        program.records.screen = kov::WholeScreen{0, 0};
-    }
+    { program.records.SetScreen(kov::WholeScreen{0, 0}); }
     COutPutFieldDLg host(program.Context(), nullptr);
     host.resize(kOutputHostSize);
     host.Initialise();

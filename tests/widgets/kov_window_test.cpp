@@ -136,10 +136,8 @@ private slots:
         QFETCH(bool, answer);
         TestProgram program;
         kov::Settings(program.dir.Path()).WriteExitMarker(0);
-        {
-            auto lock = program.records.Lock();
-            program.records.input.At(0).inputFrameLight = 33;
-        }
+        program.records.WithTables(
+            [](auto& inputs, auto&, auto&) { inputs.At(0).inputFrameLight = 33; });
         kov::WriteProjectFile(program.dir / kov::kStateFileName, program.records.Snapshot());
         program.records.Load(program.config, program.dir.Path());
         program.dialogs.questionAnswers = {answer};
@@ -151,8 +149,7 @@ private slots:
                  program.language->Named("IDS_RESTART"));
         // Either way the input diagram shows the frame of the cards' resolution.
         QCOMPARE(window.InputDiagram()->ResolutionCode(), 11);
-        auto lock = program.records.Lock();
-        QCOMPARE(program.records.input.At(0).inputFrameLight, answer ? 33 : 50);
+        QCOMPARE(program.records.Snapshot().inputs.at(0).inputFrameLight, answer ? 33 : 50);
         QCOMPARE(kov::Settings(program.dir.Path()).ReadExitMarker(), 0);
     }
 
@@ -168,10 +165,8 @@ private slots:
 
     void shutdownConfirmedSavesAndMarksTheNormalEnd() {
         Started s;
-        {
-            auto lock = s.program.records.Lock();
-            s.program.records.output.At(2).spliceHWidth = 1234;
-        }
+        s.program.records.WithTables(
+            [](auto&, auto& outputs, auto&) { outputs.At(2).spliceHWidth = 1234; });
         QVERIFY(s.window->close());
         QCOMPARE(s.Marker(), 1);
         QVERIFY(s.Log().find("\tExitSystem\r\n") != std::string::npos);
@@ -180,7 +175,7 @@ private slots:
         kov::CardRecords readBack;
         readBack.Load(s.program.config, s.program.dir.Path());
         kov::ReadProjectFile(s.program.dir / kov::kStateFileName, readBack);
-        QCOMPARE(readBack.output.At(2).spliceHWidth, 1234);
+        QCOMPARE(readBack.Snapshot().outputs.at(2).spliceHWidth, 1234);
     }
 
     void doubleClickTogglesTheCardOnce() {
@@ -208,10 +203,7 @@ private slots:
         QCOMPARE(frames[1][3], std::uint8_t(0x05));
         QCOMPARE(item->checkState(0), Qt::Unchecked);
         QVERIFY(s.window->InputDiagram() != nullptr);
-        {
-            auto lock = s.program.records.Lock();
-            QCOMPARE(s.program.records.input.At(0).inputPicShow, 0);
-        }
+        QCOMPARE(s.program.records.Snapshot().inputs.at(0).inputPicShow, 0);
         // The state saver picks the change up and writes the state file.
         QTRY_VERIFY_WITH_TIMEOUT(s.SavedInputShown(0) == 0, 5000);
     }
@@ -238,17 +230,16 @@ private slots:
         QCOMPARE(frames[0], Frame({0x00, 0x02, 0x01, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55}));
         QCOMPARE(frames[1][3], std::uint8_t(0x05));
         QCOMPARE(frames[2][3], std::uint8_t(0x04));
-        auto lock = s.program.records.Lock();
-        for (const auto& r : s.program.records.input.Records()) {
+        const kov::RecordsSnapshot records = s.program.records.Snapshot();
+        for (const auto& r : records.inputs) {
             QCOMPARE(r.inputHWidth, 1024);
             QCOMPARE(r.baseMapVHeight, 768);
             QCOMPARE(int(r.inputResolution.code), 1);
         }
-        for (const auto& r : s.program.records.output.Records()) {
+        for (const auto& r : records.outputs) {
             QCOMPARE(r.outputHWidth, 1024);
             QCOMPARE(r.outputVHeight, 768);
         }
-        lock.unlock();
         // The input page shows the new resolution and reloads the window of its card, and
         // then its base map tab.
         QCoreApplication::sendPostedEvents();
@@ -342,10 +333,8 @@ private slots:
     void openingAProjectSendsNothing() {
         Started s;
         const auto file = s.program.dir / "wall.scpx";
-        {
-            auto lock = s.program.records.Lock();
-            s.program.records.input.At(1).inputPicShow = 0;
-        }
+        s.program.records.WithTables(
+            [](auto& inputs, auto&, auto&) { inputs.At(1).inputPicShow = 0; });
         kov::WriteProjectFile(file, s.program.records.Snapshot());
         s.program.dialogs.fileAnswers = {QString::fromStdString(file.string())};
         s.window->OpenProject(true);
@@ -358,38 +347,31 @@ private slots:
 
     void factoryResetCancelledSendsNothing() {
         Started s;
-        {
-            auto lock = s.program.records.Lock();
-            s.program.records.input.At(0).inputFrameLight = 99;
-        }
+        s.program.records.WithTables(
+            [](auto& inputs, auto&, auto&) { inputs.At(0).inputFrameLight = 99; });
         s.program.dialogs.dialogAnswers = {QDialog::Rejected};
         s.window->FactoryReset();
         QVERIFY(s.program.TakeFrames().empty());
-        auto lock = s.program.records.Lock();
-        QCOMPARE(s.program.records.input.At(0).inputFrameLight, 99);
+        QCOMPARE(s.program.records.Snapshot().inputs.at(0).inputFrameLight, 99);
     }
 
     void factoryResetConfirmedReloadsTheDefaults() {
         Started s;
-        {
-            auto lock = s.program.records.Lock();
-            s.program.records.input.At(0).inputFrameLight = 99;
-        }
+        s.program.records.WithTables(
+            [](auto& inputs, auto&, auto&) { inputs.At(0).inputFrameLight = 99; });
         s.window->FactoryReset();
         const Frames frames = s.program.TakeFrames();
         QCOMPARE(frames.size(), std::size_t(1));
         QCOMPARE(frames[0][3], std::uint8_t(0x13));
-        auto lock = s.program.records.Lock();
-        QCOMPARE(s.program.records.input.At(0).inputFrameLight, 50);
+        QCOMPARE(s.program.records.Snapshot().inputs.at(0).inputFrameLight, 50);
     }
 
     void internalBusResetSendsOneFrameAndSwitchesTheBaseMaps() {
         Started s;
-        {
-            auto lock = s.program.records.Lock();
-            for (auto& r : s.program.records.input.Records())
+        s.program.records.WithTables([](auto& inputs, auto&, auto&) {
+            for (auto& r : inputs.Records())
                 r.baseMapinputSrc = 10;
-        }
+        });
         s.window->InternalBusReset();
         // The window's saver takes the state-changed signal at once, so the signal shows
         // as the new base maps reaching the state file.
@@ -401,8 +383,7 @@ private slots:
         const Frames frames = s.program.TakeFrames();
         QCOMPARE(frames.size(), std::size_t(1));
         QCOMPARE(frames[0], Frame({0xF0, 0x11, 0x00, 0x0D, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55}));
-        auto lock = s.program.records.Lock();
-        for (const auto& r : s.program.records.input.Records())
+        for (const auto& r : s.program.records.Snapshot().inputs)
             QCOMPARE(r.baseMapinputSrc, 13);
     }
 

@@ -194,10 +194,9 @@ private slots:
         const bool horizontal = boxId == page_ids::kWholeScreenH;
         const int total = shown.toInt();
         {
-            auto lock = p.program.records.Lock();
-            QCOMPARE(horizontal ? p.program.records.screen.width : p.program.records.screen.height,
-                     total);
-            for (const auto& r : p.program.records.output.Records())
+            const kov::RecordsSnapshot records = p.program.records.Snapshot();
+            QCOMPARE(horizontal ? records.screen.width : records.screen.height, total);
+            for (const auto& r : records.outputs)
                 QCOMPARE(horizontal ? r.outputHparam : r.outputVparam, total);
         }
         const OutputCardRecord r = p.Record(kCard2);
@@ -300,7 +299,9 @@ private slots:
 
     void withoutOutputCardsThePageStaysEmpty() {
         kov::test::TestProgram program;
-        program.records.output.Release();
+        kov::RecordsSnapshot inputsOnly = program.records.Snapshot();
+        inputsOnly.outputs.clear();
+        program.records.Restore(inputsOnly);
         kov::ui::CPageDlg page(program.Context());
         program.TakeFrames();
         for (int id : {page_ids::kSpliceHLocation, page_ids::kSpliceVHeight, window_ids::kHLocation,

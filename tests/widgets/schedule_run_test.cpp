@@ -217,17 +217,10 @@ private slots:
     void scriptEntryWaitsForARunningSynchronisation() {
         Running r;
         const auto project = r.program.dir / "wall.scpx";
-        int original = 0;
-        {
-            auto lock = r.program.records.Lock();
-            original = r.program.records.input.At(0).inputSrc;
-            r.program.records.input.At(0).inputSrc = 10;
-        }
-        QVERIFY(kov::WriteProjectFile(project, r.program.records.Snapshot()));
-        {
-            auto lock = r.program.records.Lock();
-            r.program.records.input.At(0).inputSrc = original;
-        }
+        const kov::RecordsSnapshot original = r.program.records.Snapshot();
+        kov::RecordsSnapshot edited = original;
+        edited.inputs.at(0).inputSrc = 10;
+        QVERIFY(kov::WriteProjectFile(project, edited));
         QVERIFY(r.window->StartSchedule(
             r.Saved({Script(1, project), Switch(2, 131, 2, 8)}).toStdString()));
         QSignalSpy synchronised(r.window.get(), &CKovDlg::synchroniseFinished);
@@ -241,8 +234,7 @@ private slots:
         const std::size_t sync = kov::SynchroniseFrameCount(4, 4);
         QCOMPARE(frames.size(), 2 * sync + 1);
         QCOMPARE(frames.back(), PaddedFrame({0x83, 0x11, 0x01, 0x08}));
-        auto lock = r.program.records.Lock();
-        QCOMPARE(r.program.records.input.At(0).inputSrc, 10);
+        QCOMPARE(r.program.records.Snapshot().inputs.at(0).inputSrc, 10);
         QVERIFY(r.program.dialogs.messages.isEmpty());
     }
 

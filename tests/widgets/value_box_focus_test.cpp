@@ -166,14 +166,15 @@ private slots:
         Started s(0, [](TestProgram& program) {
             kov::CardRecords saved;
             saved.Load(program.config, program.dir.Path());
-            saved.output.At(1).spliceHLocation = 1920;
-            kov::WriteProjectFile(program.dir / kov::kStateFileName, saved.Snapshot());
+            kov::RecordsSnapshot edited = saved.Snapshot();
+            edited.outputs.at(1).spliceHLocation = 1920;
+            kov::WriteProjectFile(program.dir / kov::kStateFileName, edited);
             program.dialogs.questionAnswers = {false};
         });
         QCOMPARE(s.program.dialogs.questions.size(), 1);
-        const kov::OutputCardRecord first = s.program.records.output.At(0);
+        const kov::OutputCardRecord first = s.program.records.Snapshot().outputs.at(0);
         QCOMPARE(first.spliceHLocation, 0);  // the state file was not read
-        const kov::WholeScreen screen = s.program.records.screen;
+        const kov::WholeScreen screen = s.program.records.ScreenCopy();
         QVERIFY(screen.width > 0);
         QCOMPARE(OutputBox(s, output_ids::kWholeScreenH)->text(), QString::number(screen.width));
         QCOMPARE(OutputBox(s, output_ids::kWholeScreenV)->text(), QString::number(screen.height));
@@ -188,7 +189,7 @@ private slots:
         QTest::keyClick(OutputBox(s, output_ids::kWholeScreenH), Qt::Key_Return);
         QCoreApplication::sendPostedEvents();
         QCOMPARE(s.program.TakeFrames(), Frames{});
-        QCOMPARE(s.program.records.screen, screen);
+        QCOMPARE(s.program.records.ScreenCopy(), screen);
     }
 };
 

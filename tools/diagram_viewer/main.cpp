@@ -59,11 +59,10 @@ protected:
 
 private:
     std::string Describe(int cardId) const {
-        const auto lock = records_.Lock();
         std::optional<kov::diagram::DeviceRect> r;
-        if (const auto* input = records_.input.Find(cardId))
+        if (const auto input = records_.InputCopy(cardId))
             r = kov::diagram::InputCaptureWindow(*input);
-        else if (const auto* output = records_.output.Find(cardId))
+        else if (const auto output = records_.OutputCopy(cardId))
             r = kov::diagram::OutputSplice(*output);
         if (!r)
             return "";
@@ -150,15 +149,13 @@ int main(int argc, char** argv) {
         input->Refresh();
     });
 
-    kov::WholeScreen screen;
+    const kov::WholeScreen screen = records.ScreenCopy();
     std::vector<int> inputIds;
     std::vector<int> outputIds;
-    {
-        const auto lock = records.Lock();
-        screen = records.screen;
-        inputIds = kov::diagram::CardIds(records.input);
-        outputIds = kov::diagram::CardIds(records.output);
-    }
+    records.Read([&](const kov::RecordsView& view) {
+        inputIds = kov::diagram::CardIds(view.input);
+        outputIds = kov::diagram::CardIds(view.output);
+    });
 
     auto* row = new QHBoxLayout(&window);
     row->addWidget(Titled("Input frame", input, resolutions), 1);

@@ -76,4 +76,26 @@ WholeScreen CardRecords::ScreenCopy() const {
     return screen;
 }
 
+InputCardRecord CardRecords::InputDefault() const {
+    const auto lock = Lock();
+    return input.Default();
+}
+
+OutputCardRecord CardRecords::OutputDefault() const {
+    const auto lock = Lock();
+    return output.Default();
+}
+
+void CardRecords::SetScreen(const WholeScreen& size) {
+    const auto lock = Lock();
+    screen = size;
+}
+
+void CardRecords::Restore(const RecordsSnapshot& snapshot) {
+    const auto lock = Lock();
+    input.Records() = snapshot.inputs;
+    output.Records() = snapshot.outputs;
+    screen = snapshot.screen;
+}
+
 }  // namespace kov

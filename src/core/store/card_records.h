@@ -1,6 +1,7 @@
 #pragma once
 // Everything the program keeps about the fitted cards: the input and output tables, the
-// whole-screen size, and the lock every change and every copy takes.
+// whole-screen size, and the lock every change and every copy takes. The tables are only
+// reached through calls that take the lock.
 
 #include <filesystem>
 #include <functional>
@@ -78,17 +79,25 @@ public:
         return f(RecordsView{input, output, screen});
     }
 
-    // A copy of the whole-screen size, taken under the lock.
+    // Copies taken under the lock: the whole-screen size and the default records.
     WholeScreen ScreenCopy() const;
+    InputCardRecord InputDefault() const;
+    OutputCardRecord OutputDefault() const;
 
+    // Puts a snapshot's records and size back as they were, under the lock. The snapshot
+    // must come from the same cards (the tables are replaced as they stand).
+    void Restore(const RecordsSnapshot& snapshot);
+
+    // Sets the whole-screen size under the lock (the splices are not rescaled).
+    void SetScreen(const WholeScreen& screen);
+
+private:
     // Every change of a record happens while this lock is held.
     std::unique_lock<std::mutex> Lock() const { return std::unique_lock<std::mutex>(mutex_); }
 
     CardTable<InputCardRecord> input;
     CardTable<OutputCardRecord> output;
     WholeScreen screen;
-
-private:
     InputCardIni inputIni_;
     OutputCardIni outputIni_;
     std::string defaultsFile_;

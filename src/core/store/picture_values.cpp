@@ -57,9 +57,8 @@ std::optional<PictureValues> FirstPicture(const CardRecords& records, CardKind k
 }
 
 PictureValues DefaultPicture(const CardRecords& records, CardKind kind) {
-    auto lock = records.Lock();
-    return kind == CardKind::kInput ? PictureOf(records.input.Default())
-                                    : PictureOf(records.output.Default());
+    return kind == CardKind::kInput ? PictureOf(records.InputDefault())
+                                    : PictureOf(records.OutputDefault());
 }
 
 bool UpdatePicture(CardRecords& records, CardKind kind, int cardId,

@@ -94,8 +94,9 @@ const ProjectKey<Record>* FindKey(std::span<const ProjectKey<Record>> keys, std:
 // Applies the lines of decoded text; the caller holds the records' lock.
 class ProjectApplier {
 public:
-    ProjectApplier(CardRecords& records, ProjectReadReport& report)
-        : records_(records), report_(report) {}
+    ProjectApplier(CardTable<InputCardRecord>& inputs, CardTable<OutputCardRecord>& outputs,
+                   WholeScreen& screen, ProjectReadReport& report)
+        : inputs_(inputs), outputs_(outputs), screen_(screen), report_(report) {}
 
     // False when reading must stop.
     bool Apply(const TextLine& line) {
@@ -126,10 +127,10 @@ private:
         // The other kind's current record stays as it is.
         bool found = false;
         if (IsInputCardId(cardId)) {
-            input_ = records_.input.Find(cardId);
+            input_ = inputs_.Find(cardId);
             found = input_ != nullptr;
         } else {
-            output_ = records_.output.Find(cardId);
+            output_ = outputs_.Find(cardId);
             found = output_ != nullptr;
         }
         if (!found) {
@@ -145,7 +146,7 @@ private:
                std::string_view name, std::string_view value) {
         if (current == nullptr) {
             Ignore(line, name, IgnoredReason::kNoCurrentRecord);
-        } else if (!StoreNumber(*current, key, DecimalValue(value), records_.screen)) {
+        } else if (!StoreNumber(*current, key, DecimalValue(value), screen_)) {
             Ignore(line, name, IgnoredReason::kUnknownResolution);
         } else {
             ++report_.appliedKeys;
@@ -157,7 +158,9 @@ private:
         report_.ignored.push_back({line.number, std::string(key), reason});
     }
 
-    CardRecords& records_;
+    CardTable<InputCardRecord>& inputs_;
+    CardTable<OutputCardRecord>& outputs_;
+    WholeScreen& screen_;
     ProjectReadReport& report_;
     InputCardRecord* input_ = nullptr;
     OutputCardRecord* output_ = nullptr;
@@ -190,13 +193,15 @@ ProjectReadReport ApplyProjectBytes(std::string_view bytes, CardRecords& records
     const std::string decoded = utf16 ? Utf16LeToUtf8(bytes.substr(2)) : std::string();
     LineSplitter lines(utf16 ? std::string_view(decoded) : bytes, utf16 ? 0 : kMaxNarrowLineBytes);
 
-    auto lock = records.Lock();
-    ProjectApplier applier(records, report);
-    TextLine line;
-    while (lines.Next(line)) {
-        if (!applier.Apply(line))
-            break;
-    }
+    records.WithTables([&](CardTable<InputCardRecord>& inputs, CardTable<OutputCardRecord>& outputs,
+                           WholeScreen& screen) {
+        ProjectApplier applier(inputs, outputs, screen, report);
+        TextLine line;
+        while (lines.Next(line)) {
+            if (!applier.Apply(line))
+                break;
+        }
+    });
     return report;
 }
 

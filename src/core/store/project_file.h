@@ -69,7 +69,7 @@ struct ProjectReadReport {
     bool Clean() const { return opened && !stopped && ignored.empty(); }
 };
 
-// Applies file content to the records, taking records.Lock() for the whole application;
+// Applies file content to the records, holding the records' lock for the whole application;
 // the caller must not hold it. Never adds, removes or renumbers records. The report's
 // `opened` is true.
 ProjectReadReport ApplyProjectBytes(std::string_view bytes, CardRecords& records);
