@@ -16,7 +16,6 @@
 #include "ui/input/input_picture_page.h"
 #include "ui/input/picture_word_page.h"
 #include "ui/kit/app_context.h"
-#include "ui/kit/card_change_relay.h"
 #include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/form_rows.h"
 #include "ui/kit/list_fill.h"
@@ -72,13 +71,7 @@ CInPutPage::CInPutPage(AppContext& context, QWidget* parent)
     connect(window_, &WindowBoxes::applied, this, &CInPutPage::OnWindowApplied);
     connect(reset_, &QPushButton::clicked, this, &CInPutPage::ResetCard);
     connect(autoAdjust_, &QPushButton::clicked, this, &CInPutPage::AutoAdjust);
-    // What a schedule or a remote client changes shows at once on the card shown here.
-    connect(new CardChangeRelay(context.editor, this), &CardChangeRelay::changed, this,
-            [this](int cardId) {
-                const int shown = CurrentCardId();
-                if (shown != 0 && (cardId == 0 || cardId == shown))
-                    ShowCard(shown);
-            });
+    FollowChanges(context.editor, [this](int cardId) { ShowCard(cardId); });
     ApplyTexts();
 }
 

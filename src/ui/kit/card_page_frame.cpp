@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "ui/kit/card_change_relay.h"
 #include "ui/kit/relabel.h"
 
 namespace kov::ui {
@@ -50,6 +51,15 @@ void CardPageFrame::SetPrefix(const QString& prefix) {
     prefix_ = prefix;
     if (currentCard_ != 0)
         number_->setText(prefix_ + QString::number(currentCard_ - idOffset_));
+}
+
+void CardPageFrame::FollowChanges(CardEditor& editor, std::function<void(int cardId)> show) {
+    connect(new CardChangeRelay(editor, this), &CardChangeRelay::changed, this,
+            [this, show = std::move(show)](int cardId) {
+                const int shown = CurrentCardId();
+                if (shown != 0 && (cardId == 0 || cardId == shown))
+                    show(shown);
+            });
 }
 
 }  // namespace kov::ui

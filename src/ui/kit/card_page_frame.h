@@ -4,7 +4,13 @@
 // its sub-pages and the row of buttons below it. The page remembers the card it shows;
 // the number box only displays it.
 
+#include <functional>
+
 #include "ui/kit/editor_page.h"
+
+namespace kov {
+class CardEditor;
+}
 
 class QGridLayout;
 class QHBoxLayout;
@@ -41,6 +47,10 @@ signals:
     void cardShown(int cardId);
 
 protected:
+    // What a schedule or a remote client changes through the editor shows at once: show
+    // runs with the page's card when that card (or every card) changed.
+    void FollowChanges(CardEditor& editor, std::function<void(int cardId)> show);
+
     // Adds a sub-page as the next tab. The page scrolls within its tab when the tab is
     // lower than the page, so the card page as a whole fits a small screen.
     void AddSubPage(QWidget* page);

@@ -16,7 +16,6 @@
 #include "core/store/tables.h"
 #include "core/store/value_rules.h"
 #include "ui/kit/app_context.h"
-#include "ui/kit/card_change_relay.h"
 #include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/digits_box.h"
 #include "ui/kit/form_rows.h"
@@ -94,13 +93,7 @@ CPageDlg::CPageDlg(AppContext& context, QWidget* parent)
     connect(splice_, &WindowBoxes::applied, this, &CPageDlg::OnSpliceApplied);
     connect(reset_, &QPushButton::clicked, this, &CPageDlg::ResetCard);
     connect(autoAdjust_, &QPushButton::clicked, this, &CPageDlg::AutoAdjust);
-    // What a schedule or a remote client changes shows at once on the card shown here.
-    connect(new CardChangeRelay(context.editor, this), &CardChangeRelay::changed, this,
-            [this](int cardId) {
-                const int shown = CurrentCardId();
-                if (shown != 0 && (cardId == 0 || cardId == shown))
-                    ShowCard(shown);
-            });
+    FollowChanges(context.editor, [this](int cardId) { ShowCard(cardId); });
     ApplyTexts();
 }
 
