@@ -1,7 +1,6 @@
 // The main window's start-up and shutdown.
 
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -15,16 +14,10 @@
 #include "core/store/project_file.h"
 #include "core/store/settings.h"
 #include "core/store/state_saver.h"
-#include "ui/input/input_field_host.h"
-#include "ui/input/input_page.h"
-#include "ui/kit/clock_text.h"
 #include "ui/kit/confirm_dialogs.h"
 #include "ui/kit/operator_dialogs.h"
 #include "ui/kit/relabel.h"
-#include "ui/output/output_field_host.h"
-#include "ui/output/output_page.h"
 #include "ui/shell/kov_window.h"
-#include "ui/shell/port_panel.h"
 
 namespace kov::ui {
 
@@ -32,15 +25,15 @@ void CKovDlg::Initialise() {
     AppContext& c = context_;
     const Settings settings(c.programDir);
     c.language.LoadNamedTexts();
-    clockTimer_->start(1000);
+    status_->StartClock();
     portWatch_->start();
-    clock_->setText(ClockText(QDateTime::currentDateTime()));
 
     log_ = std::make_unique<BrellLog>(c.programDir, kCommandLogName);
     c.link.SetLog(log_.get());
 
     if (!ReadCardConfiguration(c.programDir / kBoardConfigFileName, c.config))
-        FileMessage("IDS_CONFIGURE_FILE", c.programDir / kBoardConfigFileName, MessageIcon::kError);
+        status_->FileMessage("IDS_CONFIGURE_FILE", c.programDir / kBoardConfigFileName,
+                             MessageIcon::kError);
 
     port_->ShowPort();
     std::vector<PortEntry> ports;
@@ -52,14 +45,12 @@ void CKovDlg::Initialise() {
     port_->Watch().RestartHeartbeatPeriod();  // the first heartbeat a period after start
 
     if (!c.records.Load(c.config, c.programDir))
-        FileMessage("IDS_CONFIGURE_FILE", c.programDir / kDefaultsFileName, MessageIcon::kError);
+        status_->FileMessage("IDS_CONFIGURE_FILE", c.programDir / kDefaultsFileName,
+                             MessageIcon::kError);
 
-    inputField_->Build();
-    SelectFirstInputResolution();
-    inputField_->Refresh();
-    outputField_->Initialise();
-    fadeTime_->setText("0");
-    BuildTree();
+    cards_->BuildDiagrams();
+    FadeEdit()->setText("0");
+    cards_->BuildTree();
     log_->WriteLine("Initsystem");
 
     saver_ = std::make_unique<StateSaver>(c.records, c.stateChanged, c.programDir / kStateFileName);
@@ -75,15 +66,15 @@ void CKovDlg::Initialise() {
     const bool restore = !stateSaved || settings.ReadExitMarker() != 0 ||
                          c.dialogs.Question(this, ToQString(c.language.Named("IDS_RESTART")));
     if (restore && stateSaved && !ReadProjectFile(stateFile, c.records).opened)
-        FileMessage("IDS_FIND_FILE", stateFile);
+        status_->FileMessage("IDS_FIND_FILE", stateFile);
     // The pages were made before the records were loaded: they show the records whatever
     // the answer, so no box holds a value the records do not (an untouched box applied
     // later would send it).
-    RefreshAfterRead();
+    cards_->RefreshAfterRead();
     if (restore)
         settings.WriteExitMarker(0);
 
-    RelabelMenu();
+    menu_->Relabel(c.language);
     ApplyTexts();
 }
 
@@ -104,10 +95,10 @@ void CKovDlg::closeEvent(QCloseEvent* event) {
 void CKovDlg::Shutdown() {
     closing_ = true;
     StopSchedule();
-    WaitForSynchronisation();
+    sync_->Wait();
     port_->Watch().WaitForHeartbeat();
-    clockTimer_->stop();
-    clickTimer_->stop();
+    status_->StopClock();
+    cards_->StopClicks();
     portWatch_->stop();
     if (saver_)
         saver_->Stop();  // one last save of everything changed so far

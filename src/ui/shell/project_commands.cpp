@@ -1,0 +1,80 @@
+#include "ui/shell/project_commands.h"
+
+#include <QString>
+#include <QWidget>
+
+#include "app/templates.h"
+#include "core/store/card_records.h"
+#include "core/store/project_file.h"
+#include "ui/kit/app_context.h"
+#include "ui/kit/operator_dialogs.h"
+#include "ui/shell/card_area.h"
+#include "ui/shell/status_area.h"
+
+namespace kov::ui {
+namespace {
+
+const QString kMenuOpenFilter = QStringLiteral("KOV-Q730 File(*.scpx)");
+const QString kProjectFilter = QStringLiteral("KOV-Q730(*.scpx)");
+const QString kProjectSuffix = QStringLiteral("scpx");
+
+}  // namespace
+
+ProjectCommands::ProjectCommands(AppContext& context, QWidget& window, StatusArea& status,
+                                 CardArea& cards)
+    : QObject(&window), context_(context), window_(window), status_(status), cards_(cards) {}
+
+void ProjectCommands::OpenProject(bool fromMenu) {
+    const QString path = context_.dialogs.OpenFile(
+        &window_, fromMenu ? kMenuOpenFilter : kProjectFilter, kProjectSuffix);
+    if (path.isEmpty())
+        return;
+    const bool opened = ReadProjectFile(path.toStdString(), context_.records).opened;
+    if (!opened)
+        status_.FileMessage("IDS_FIND_FILE", path.toStdString());
+    cards_.RefreshAfterRead();
+    if (opened)
+        status_.ReportStatusKey("IDS_STATUS_OPENED", {path.toStdString()});
+}
+
+void ProjectCommands::SaveProject() {
+    const QString path = context_.dialogs.SaveFile(&window_, kProjectFilter, kProjectSuffix);
+    if (path.isEmpty())
+        return;
+    if (!WriteProjectFile(path.toStdString(), context_.records.Snapshot())) {
+        status_.FileMessage("IDS_SAVE_FAILED", path.toStdString());
+        return;
+    }
+    status_.ReportStatusKey("IDS_STATUS_SAVED", {path.toStdString()});
+}
+
+bool ProjectCommands::OpenScheduled(const std::string& utf8Path) {
+    if (!ReadProjectFile(std::filesystem::u8path(utf8Path), context_.records).opened)
+        return false;
+    cards_.RefreshAfterRead();
+    return true;
+}
+
+void ProjectCommands::RecallTemplate(int n) {
+    const bool opened =
+        kov::RecallTemplate(context_.link, context_.records, context_.programDir, n).opened;
+    if (!opened)
+        status_.FileMessage("IDS_FIND_FILE", TemplatePath(n));
+    cards_.RefreshAfterRead();
+    if (opened)
+        status_.ReportStatusKey("IDS_STATUS_RECALLED", {std::to_string(n)});
+}
+
+std::filesystem::path ProjectCommands::TemplatePath(int n) const {
+    return context_.programDir / TemplateFileName(n);
+}
+
+void ProjectCommands::StoreTemplate(int n) {
+    if (!kov::StoreTemplate(context_.link, context_.records, context_.programDir, n)) {
+        status_.FileMessage("IDS_SAVE_FAILED", TemplatePath(n));
+        return;
+    }
+    status_.ReportStatusKey("IDS_STATUS_STORED", {std::to_string(n)});
+}
+
+}  // namespace kov::ui
