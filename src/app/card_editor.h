@@ -172,6 +172,8 @@ public:
     void ChangeResolution(const ResolutionEntry& entry, EditOrigin origin = EditOrigin::kWindow);
     // Sends the splices of the given output cards again, in table order.
     void ResendSplices(const std::vector<int>& cardIds);
+    // The same for every output card whose record says it is shown.
+    void ResendShownSplices();
 
     // Device commands that change no record. Fade is false when the time is out of range.
     void AutoAdjust(int cardId);

@@ -206,6 +206,17 @@ void CardEditor::ResendSplices(const std::vector<int>& cardIds) {
     }
 }
 
+void CardEditor::ResendShownSplices() {
+    std::vector<int> shown;
+    records_.Read([&](const RecordsView& records) {
+        for (const OutputCardRecord& r : records.output.Records()) {
+            if (r.outputPicshow != 0)
+                shown.push_back(r.cardId);
+        }
+    });
+    ResendSplices(shown);
+}
+
 void CardEditor::AutoAdjust(int cardId) {
     if (cardId != 0)
         SendCommand(link_, AutoAdjustFrame(Address(cardId)));

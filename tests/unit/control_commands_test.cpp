@@ -1,0 +1,161 @@
+#include "app/control_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/control_fields.h"
+#include "core/link/commands.h"
+#include "core/store/auto_reset_event.h"
+#include "core/store/card_records.h"
+#include "core/store/tables.h"
+#include "support/fake_link.h"
+#include "support/temp_dir.h"
+
+namespace kov {
+namespace {
+
+constexpr int kInput = 129;
+constexpr int kOutput = 1;
+
+TEST(SplitCommandLine, SplitsAtBlanksKeepsQuotedWordsAndRefusesWhatIsNotALine) {
+    struct Case {
+        std::string line;
+        std::vector<std::string> words;  // empty with refused set: refused
+        bool refused = false;
+    };
+    const Case cases[] = {
+        {"SET 129 source 3", {"SET", "129", "source", "3"}},
+        {"  get\t129   ", {"get", "129"}},
+        {"OPEN \"my wall.scpx\"", {"OPEN", "my wall.scpx"}},
+        {"OPEN \"\"", {"OPEN", ""}},
+        {"", {}},
+        {"SET 129 \"source", {}, true},
+        {std::string("SET\x01 1"), {}, true},
+        {std::string("SET 1\x7F"), {}, true},
+        {std::string(kMaxCommandLineBytes + 1, 'A'), {}, true},
+        {std::string(kMaxCommandLineBytes, 'A'), {std::string(kMaxCommandLineBytes, 'A')}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 40));
+        std::string error;
+        const auto words = SplitCommandLine(c.line, error);
+        EXPECT_EQ(!words, c.refused);
+        if (words)
+            EXPECT_EQ(*words, c.words);
+        else
+            EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(ReplyLine, NeverCarriesALineBreak) {
+    EXPECT_EQ(ReplyLine(ControlReply::Ok("")), "OK");
+    EXPECT_EQ(ReplyLine(ControlReply::Ok("a=1")), "OK a=1");
+    EXPECT_EQ(ReplyLine(ControlReply::Error("bad-value", "x\r\ny")), "ERR bad-value x  y");
+}
+
+// One input card (129) and one output card (1) from the shipped defaults, commands on a
+// scripted port.
+class ControlCommandsTest : public testing::Test {
+protected:
+    ControlCommandsTest() {
+        std::filesystem::copy_file(std::filesystem::path(KOV_DATA_DIR) / kDefaultsFileName,
+                                   dir.Path() / kDefaultsFileName);
+        CardConfiguration config;
+        config.inputCards = {{5, kInput}};
+        config.outputCards = {{1, kOutput}};
+        EXPECT_TRUE(records.Load(config, dir.Path()));
+        editor.Subscribe([this](const CardChange& change) { told.push_back(change); });
+    }
+
+    std::string Run(const std::string& line) { return ReplyLine(commands.Execute(line)); }
+    std::vector<std::vector<std::uint8_t>> Sent() const { return fake.port->Frames(); }
+
+    test::TempDir dir;
+    test::FakeLink fake;
+    CardRecords records;
+    AutoResetEvent stateChanged;
+    CardEditor editor{records, fake.link, stateChanged};
+    ControlCommands commands{editor};
+    std::vector<CardChange> told;
+};
+
+TEST_F(ControlCommandsTest, RepliesTellTheValueUsedAndEveryRefusalItsReason) {
+    const int width = records.InputCopy(kInput)->inputResolution.width;
+    const struct {
+        std::string line;
+        std::string reply;
+    } cases[] = {
+        {"CARDS", "OK input=129 output=1"},
+        {"cards x", "ERR syntax CARDS takes no arguments"},
+        {"SET 129 source 3", "OK source=3"},
+        {"get 129 source", "OK source=3"},
+        {"SET 129 capture.width 99999",
+         "OK capture.width=" + std::to_string(width) + " asked=99999"},
+        {"SET 129 brightness 150", "OK brightness=100 asked=150"},
+        {"SET 129 word.red -5", "OK word.red=0 asked=-5"},
+        {"SET 1 gamma 3", "OK gamma=3"},
+        {"SET 129 gamma 3", "ERR unknown-field gamma"},
+        {"SET 129 source 99", "ERR bad-value source cannot take 99"},
+        {"SET 129 capture.x -1", "ERR bad-value capture.x cannot take -1"},
+        {"SET 129 shown 2", "ERR bad-value shown cannot take 2"},
+        {"SET 129 source three", "ERR bad-value three is not a number"},
+        {"SET 7 source 1", "ERR unknown-card no card 7"},
+        {"SET 0 source 1", "ERR unknown-card no card 0"},
+        {"GET 1x", "ERR unknown-card no card 1x"},
+        {"GET 1 nosuch", "ERR unknown-field nosuch"},
+        {"SET 129 source", "ERR syntax SET <card> <field> <value>"},
+        {"SCREEN 100 100", "OK width=128 height=128"},
+        {"SCREEN 3840", "ERR syntax SCREEN [<width> <height>]"},
+        {"FADE 1 2", "OK"},
+        {"FADE 1 9", "ERR bad-value a fade lasts 0 to 5 s"},
+        {"FADE 3 1", "ERR syntax FADE <1|2> <seconds>"},
+        {"DANCE", "ERR unknown-command DANCE"},
+        {"", "ERR syntax empty line"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Run(c.line), c.reply) << c.line;
+}
+
+TEST_F(ControlCommandsTest, ASetSendsTheWindowsFramesAndIsToldAsARemoteChange) {
+    ASSERT_EQ(Run("SET 129 source 3"), "OK source=3");
+    CommandFrame expected = SelectSourceFrame(kInput, kInputLayerPicture, 3);
+    CompleteChecksum(expected);
+    EXPECT_EQ(Sent(), (std::vector<std::vector<std::uint8_t>>{{expected.begin(), expected.end()}}));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].cardId, kInput);
+    EXPECT_EQ(told[0].origin, EditOrigin::kRemote);
+    EXPECT_TRUE(stateChanged.WaitFor(std::chrono::milliseconds(0)));
+}
+
+TEST_F(ControlCommandsTest, ARefusedSetStoresAndSendsNothing) {
+    const RecordsSnapshot before = records.Snapshot();
+    for (const char* line : {"SET 129 source 99", "SET 1 colortemp 4", "SET 1 picture2 5",
+                             "SET 129 transparency 9", "SET 1 picture2.source 999"}) {
+        EXPECT_EQ(Run(line).rfind("ERR bad-value", 0), 0u) << line;
+    }
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(records.Snapshot().inputs, before.inputs);
+    EXPECT_EQ(records.Snapshot().outputs, before.outputs);
+}
+
+// Every field GET lists can be set to the value it holds, so no name lacks its setter.
+TEST_F(ControlCommandsTest, EveryListedFieldCanBeSetToItsOwnValue) {
+    for (const auto& [card, kind] :
+         {std::pair{kInput, CardKind::kInput}, std::pair{kOutput, CardKind::kOutput}}) {
+        for (const std::string_view name : ControlFieldNames(kind)) {
+            const std::string field(name);
+            const std::string got = Run("GET " + std::to_string(card) + " " + field);
+            ASSERT_EQ(got.rfind("OK " + field + "=", 0), 0u) << got;
+            const std::string value = got.substr(got.find('=') + 1);
+            const std::string set = Run("SET " + std::to_string(card) + " " + field + " " + value);
+            EXPECT_EQ(set.rfind("OK " + field + "=", 0), 0u) << field << ": " << set;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kov
