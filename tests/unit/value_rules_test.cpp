@@ -156,5 +156,18 @@ TEST(ClampToRange, HoldsValuesInsideTheBoundsAndSaysWhenItMovedThem) {
     EXPECT_EQ(ClampToRange(24, 0, 24), (ClampedValue{24, false}));
 }
 
+TEST(FirstWindowExtent, PrefersItsOwnExtentWithinTheRoomButNeverBelowTheMinimum) {
+    const struct {
+        std::int32_t preferred, room, minimum, expected;
+    } cases[] = {
+        {760, 1040, 370, 760},  // a large screen: as preferred
+        {760, 728, 370, 728},   // 1366 x 768 less the title bar: cut to the room
+        {760, 300, 370, 370},   // a tiny screen: the minimum, scrolled by the window manager
+        {760, -40, 370, 370},   // no room reported at all
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FirstWindowExtent(c.preferred, c.room, c.minimum), c.expected) << c.room;
+}
+
 }  // namespace
 }  // namespace kov

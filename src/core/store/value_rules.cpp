@@ -135,4 +135,8 @@ ClampedValue ClampToRange(std::int32_t value, std::int32_t low, std::int32_t hig
     return {clamped, clamped != value};
 }
 
+std::int32_t FirstWindowExtent(std::int32_t preferred, std::int32_t room, std::int32_t minimum) {
+    return std::max(minimum, std::min(preferred, room));
+}
+
 }  // namespace kov

@@ -123,4 +123,8 @@ struct ClampedValue {
 };
 ClampedValue ClampToRange(std::int32_t value, std::int32_t low, std::int32_t high);
 
+// One extent (width or height) of a window's first size: the extent it prefers, cut to the
+// room the screen leaves, but never below its minimum.
+std::int32_t FirstWindowExtent(std::int32_t preferred, std::int32_t room, std::int32_t minimum);
+
 }  // namespace kov

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -11,6 +12,7 @@
 #include "core/link/serial_comm.h"
 #include "core/store/language.h"
 #include "core/store/state_saver.h"
+#include "core/store/value_rules.h"
 #include "ui/kit/editor_page.h"
 #include "ui/kit/relabel.h"
 #include "ui/kit/window_messages.h"
@@ -37,7 +39,13 @@ CKovDlg::CKovDlg(AppContext& context, QWidget* parent)
     layout->addLayout(bar_->Row());
     layout->addLayout(cards_->Body(), 1);
     setCentralWidget(central);
-    resize(1200, 760);
+    // The first size leaves room for the title bar and the frame on the screen's free area,
+    // so the status line shows whole on a 1366 x 768 screen.
+    constexpr int kFrameAllowance = 40;
+    const QRect room = screen()->availableGeometry();
+    const QSize least = minimumSizeHint();
+    resize(FirstWindowExtent(1200, room.width() - kFrameAllowance, least.width()),
+           FirstWindowExtent(760, room.height() - kFrameAllowance, least.height()));
     portWatch_ = new QTimer(this);
     portWatch_->setInterval(250);
     connect(portWatch_, &QTimer::timeout, this, &CKovDlg::WatchPort);
