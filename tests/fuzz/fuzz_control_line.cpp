@@ -1,0 +1,53 @@
+// Lines of the control service's line protocol as a remote client may send them, run on a
+// rack of one input and one output card. Every line gets one reply line, OK or ERR; every
+// frame that goes out is whole; a refused line sends nothing.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "app/card_editor.h"
+#include "app/control_commands.h"
+#include "core/link/serial_comm.h"
+#include "core/store/auto_reset_event.h"
+#include "core/store/card_inventory.h"
+#include "core/store/card_records.h"
+#include "fuzz_check.h"
+#include "support/fake_port.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace kov;
+    CSerialComm link;
+    auto owned = std::make_unique<test::FakePort>();
+    test::FakePort* port = owned.get();
+    link.SetPort(std::move(owned));
+    link.portNumber = 1;
+    link.baudRate = 9600;
+    link.timeout = 1;
+    link.Open();
+    CardRecords records;
+    CardConfiguration config;
+    config.inputCards = {{5, 129}};
+    config.outputCards = {{1, 1}};
+    records.Load(config, std::filesystem::path(KOV_DATA_DIR));
+    AutoResetEvent stateChanged;
+    CardEditor editor(records, link, stateChanged);
+    ControlCommands commands(editor);
+
+    std::string_view rest(reinterpret_cast<const char*>(data), size);
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        const std::size_t sentBefore = port->written.size();
+        const std::string reply = ReplyLine(commands.Execute(line));
+        fuzz::Check(reply.find_first_of("\r\n") == std::string::npos, "one reply line");
+        fuzz::Check(reply.rfind("OK", 0) == 0 || reply.rfind("ERR ", 0) == 0,
+                    "a reply is OK or ERR");
+        fuzz::Check(reply.rfind("OK", 0) == 0 || port->written.size() == sentBefore,
+                    "a refused line sends nothing");
+        fuzz::Check(port->written.size() % 13 == 0, "frames go out whole");
+    }
+    return 0;
+}
