@@ -58,6 +58,11 @@ void CardEditor::MarkChanged() {
     stateChanged_.Set();
 }
 
+void CardEditor::RecordsReplaced(EditOrigin origin) {
+    stateChanged_.Set();
+    Changed({0, CardPart::kRecords, origin});
+}
+
 void CardEditor::Changed(const CardChange& change) {
     // Called under the lock, so a listener is never called after its Unsubscribe returned;
     // a copy, so a listener may subscribe or unsubscribe (on this thread) while it runs.

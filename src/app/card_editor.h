@@ -43,6 +43,7 @@ enum class CardPart {
     kReset,
     kWholeScreen,
     kResolution,
+    kRecords,  // every record replaced at once: a template recalled, a project opened
 };
 
 struct CardChange {
@@ -103,6 +104,10 @@ public:
     // Signals the state-changed event without a record edit (a page that shows a card
     // afresh lets the state file catch up).
     void MarkChanged();
+
+    // Every record was replaced at once (a template recalled, a project read): the state
+    // file follows and every view shows the records afresh.
+    void RecordsReplaced(EditOrigin origin);
 
     // Each edit returns false (or nothing) when no record has that card ID; then nothing
     // is stored, signalled, sent or told.

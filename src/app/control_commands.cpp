@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "app/control_fields.h"
+#include "app/templates.h"
 #include "core/link/commands.h"
 #include "core/store/card_inventory.h"
 #include "core/store/card_records.h"
@@ -91,7 +92,9 @@ std::optional<std::vector<std::string>> SplitCommandLine(std::string_view line,
     return words;
 }
 
-ControlCommands::ControlCommands(CardEditor& editor) : editor_(editor) {}
+ControlCommands::ControlCommands(CardEditor& editor, CSerialComm& link,
+                                 std::filesystem::path programDir)
+    : editor_(editor), link_(link), programDir_(std::move(programDir)) {}
 
 ControlReply ControlCommands::Execute(std::string_view line, EditOrigin origin) {
     std::string error;
@@ -111,6 +114,8 @@ ControlReply ControlCommands::Execute(std::string_view line, EditOrigin origin) 
         return Screen(*words, origin);
     if (verb == "FADE")
         return Fade(*words);
+    if (verb == "RECALL" || verb == "STORE")
+        return Template(*words, verb == "RECALL", origin);
     if (verb == "CARDS")
         return ControlReply::Error("syntax", "CARDS takes no arguments");
     return ControlReply::Error("unknown-command", words->front());
@@ -209,6 +214,26 @@ ControlReply ControlCommands::Fade(const std::vector<std::string>& words) {
     if (!editor_.Fade(*picture == 1 ? FadeTarget::kPicture1 : FadeTarget::kPicture2, *seconds))
         return ControlReply::Error("failed", "the fade was not sent");
     return ControlReply::Ok("");
+}
+
+ControlReply ControlCommands::Template(const std::vector<std::string>& words, bool recall,
+                                       EditOrigin origin) {
+    const auto n = words.size() == 2 ? Number(words[1]) : std::nullopt;
+    if (!n)
+        return ControlReply::Error("syntax", recall ? "RECALL <1-15>" : "STORE <1-15>");
+    if (!IsTemplateNumber(*n))
+        return ControlReply::Error("bad-value", "templates are numbered 1 to 15");
+    const std::string name = TemplateFileName(*n);
+    if (!recall) {
+        if (!StoreTemplate(link_, editor_.Records(), programDir_, *n))
+            return ControlReply::Error("failed", name + " could not be written");
+        return ControlReply::Ok("template=" + words[1] + " file=" + name);
+    }
+    const bool read = RecallTemplate(link_, editor_.Records(), programDir_, *n).opened;
+    if (!read)
+        return ControlReply::Ok("template=" + words[1] + " nofile");
+    editor_.RecordsReplaced(origin);
+    return ControlReply::Ok("template=" + words[1] + " file=" + name);
 }
 
 }  // namespace kov

@@ -10,8 +10,13 @@
 //                                moved it ("asked=" the value sent)
 //   SCREEN [<width> <height>]    the whole-screen size, or a new one (splices rescaled)
 //   FADE <1|2> <seconds>         fades picture 1 or 2 in 0-5 seconds
+//   RECALL <n>                   recalls device template 1-15 and reads "Mode<n>.ini" into
+//                                the records ("nofile" when there is none: the device
+//                                recalled its own, the records stay)
+//   STORE <n>                    stores device template n and writes "Mode<n>.ini"
 
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +25,8 @@
 #include "app/card_editor.h"
 
 namespace kov {
+
+class CSerialComm;
 
 inline constexpr std::size_t kMaxCommandLineBytes = 1024;
 
@@ -45,7 +52,7 @@ std::optional<std::vector<std::string>> SplitCommandLine(std::string_view line, 
 
 class ControlCommands {
 public:
-    explicit ControlCommands(CardEditor& editor);
+    ControlCommands(CardEditor& editor, CSerialComm& link, std::filesystem::path programDir);
 
     ControlReply Execute(std::string_view line, EditOrigin origin = EditOrigin::kRemote);
 
@@ -55,8 +62,11 @@ private:
     ControlReply Set(const std::vector<std::string>& words, EditOrigin origin);
     ControlReply Screen(const std::vector<std::string>& words, EditOrigin origin);
     ControlReply Fade(const std::vector<std::string>& words);
+    ControlReply Template(const std::vector<std::string>& words, bool recall, EditOrigin origin);
 
     CardEditor& editor_;
+    CSerialComm& link_;
+    std::filesystem::path programDir_;
 };
 
 }  // namespace kov

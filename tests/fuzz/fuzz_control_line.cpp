@@ -1,6 +1,6 @@
 // Lines of the control service's line protocol as a remote client may send them, run on a
 // rack of one input and one output card. Every line gets one reply line, OK or ERR; every
-// frame that goes out is whole; a refused line sends nothing.
+// frame that goes out is whole; a line refused for what it says sends nothing.
 
 #include <cstdint>
 #include <filesystem>
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     records.Load(config, std::filesystem::path(KOV_DATA_DIR));
     AutoResetEvent stateChanged;
     CardEditor editor(records, link, stateChanged);
-    ControlCommands commands(editor);
+    ControlCommands commands(editor, link, std::filesystem::path("/nonexistent"));
 
     std::string_view rest(reinterpret_cast<const char*>(data), size);
     while (!rest.empty()) {
@@ -45,7 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Check(reply.find_first_of("\r\n") == std::string::npos, "one reply line");
         fuzz::Check(reply.rfind("OK", 0) == 0 || reply.rfind("ERR ", 0) == 0,
                     "a reply is OK or ERR");
-        fuzz::Check(reply.rfind("OK", 0) == 0 || port->written.size() == sentBefore,
+        // Only a command the device carried out and the program could not finish (a
+        // template stored whose file could not be written) answers ERR after a frame.
+        fuzz::Check(reply.rfind("OK", 0) == 0 || reply.rfind("ERR failed", 0) == 0 ||
+                        port->written.size() == sentBefore,
                     "a refused line sends nothing");
         fuzz::Check(port->written.size() % 13 == 0, "frames go out whole");
     }

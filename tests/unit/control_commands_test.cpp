@@ -78,7 +78,7 @@ protected:
     CardRecords records;
     AutoResetEvent stateChanged;
     CardEditor editor{records, fake.link, stateChanged};
-    ControlCommands commands{editor};
+    ControlCommands commands{editor, fake.link, dir.Path()};
     std::vector<CardChange> told;
 };
 
@@ -140,6 +140,34 @@ TEST_F(ControlCommandsTest, ARefusedSetStoresAndSendsNothing) {
     EXPECT_TRUE(told.empty());
     EXPECT_EQ(records.Snapshot().inputs, before.inputs);
     EXPECT_EQ(records.Snapshot().outputs, before.outputs);
+}
+
+TEST_F(ControlCommandsTest, AStoredTemplateIsRecalledIntoTheRecordsAndEveryViewIsTold) {
+    EXPECT_EQ(Run("RECALL 0"), "ERR bad-value templates are numbered 1 to 15");
+    EXPECT_EQ(Run("STORE 16"), "ERR bad-value templates are numbered 1 to 15");
+    EXPECT_EQ(Run("RECALL"), "ERR syntax RECALL <1-15>");
+    EXPECT_TRUE(Sent().empty());
+
+    ASSERT_EQ(Run("SET 129 source 3"), "OK source=3");
+    EXPECT_EQ(Run("STORE 3"), "OK template=3 file=Mode3.ini");
+    EXPECT_TRUE(std::filesystem::exists(dir / "Mode3.ini"));
+    ASSERT_EQ(Run("SET 129 source 2"), "OK source=2");
+    told.clear();
+    EXPECT_EQ(Run("RECALL 3"), "OK template=3 file=Mode3.ini");
+    EXPECT_EQ(Run("GET 129 source"), "OK source=3");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].part, CardPart::kRecords);
+    EXPECT_EQ(told[0].origin, EditOrigin::kRemote);
+
+    // Without a file the device recalls its own template and the records stay.
+    told.clear();
+    fake.port->written.clear();
+    EXPECT_EQ(Run("RECALL 4"), "OK template=4 nofile");
+    EXPECT_EQ(Run("GET 129 source"), "OK source=3");
+    EXPECT_TRUE(told.empty());
+    CommandFrame recall = RecallTemplateFrame(4);
+    CompleteChecksum(recall);
+    EXPECT_EQ(Sent(), (std::vector<std::vector<std::uint8_t>>{{recall.begin(), recall.end()}}));
 }
 
 // Every field GET lists can be set to the value it holds, so no name lacks its setter.

@@ -208,6 +208,29 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(s.SavedInputShown(0) == 0, 5000);
     }
 
+    // A remote client hides a card, then recalls a template: the tree's tick, the diagram and
+    // the page follow once the window's thread runs, as after the operator's own commands.
+    void aRemoteChangeShowsInTheTreeTheDiagramAndThePage() {
+        Started s;
+        s.Show();
+        kov::CardEditor& editor = s.program.Context().editor;
+        QVERIFY(editor.SetCardShown(129, false, kov::EditOrigin::kRemote));
+        QCOMPARE(s.SlotItem(5)->checkState(0), Qt::Checked);  // not before the thread runs
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(s.SlotItem(5)->checkState(0), Qt::Unchecked);
+        QVERIFY(s.window->InputDiagram()->Picture().IsCardHidden(129));
+
+        auto* source = FindControl<QComboBox>(*s.window->InputPage(), input_ids::kSource);
+        const int other = source->itemData(source->currentIndex() == 2 ? 3 : 2).toInt();
+        s.program.records.WithTables([other](auto& inputs, auto&, auto&) {
+            inputs.At(0).inputSrc = other;
+        });
+        editor.RecordsReplaced(kov::EditOrigin::kRemote);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(source->currentData().toInt(), other);
+    }
+
     void singleClickSelectsAfterTheDoubleClickTime() {
         Started s;
         s.Show();

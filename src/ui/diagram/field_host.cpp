@@ -13,7 +13,7 @@ namespace kov::ui {
 FieldHost::FieldHost(AppContext& context, QWidget* parent) : QWidget(parent), context_(context) {
     // Cells moved by a schedule or a remote client move here too.
     connect(new CardChangeRelay(context.editor, this), &CardChangeRelay::changed, this,
-            [this] { Refresh(); });
+            [this](int, int) { Refresh(); });
 }
 
 void FieldHost::Attach(DiagramCtrl& diagram) {

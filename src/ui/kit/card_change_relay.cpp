@@ -12,7 +12,11 @@ CardChangeRelay::CardChangeRelay(CardEditor& editor, QObject* parent)
         if (change.origin == EditOrigin::kWindow)
             return;  // the control the operator used already shows it
         QMetaObject::invokeMethod(
-            this, [this, cardId = change.cardId] { emit changed(cardId); }, Qt::QueuedConnection);
+            this,
+            [this, cardId = change.cardId, part = static_cast<int>(change.part)] {
+                emit changed(cardId, part);
+            },
+            Qt::QueuedConnection);
     });
 }
 

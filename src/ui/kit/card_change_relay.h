@@ -19,8 +19,9 @@ public:
     ~CardChangeRelay() override;
 
 signals:
-    // cardId 0: every card (a whole-screen size or a resolution changed).
-    void changed(int cardId);
+    // cardId 0: every card (a whole-screen size or a resolution changed, every record
+    // replaced); part is a CardPart.
+    void changed(int cardId, int part);
 
 private:
     CardEditor& editor_;

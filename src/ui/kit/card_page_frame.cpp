@@ -55,7 +55,7 @@ void CardPageFrame::SetPrefix(const QString& prefix) {
 
 void CardPageFrame::FollowChanges(CardEditor& editor, std::function<void(int cardId)> show) {
     connect(new CardChangeRelay(editor, this), &CardChangeRelay::changed, this,
-            [this, show = std::move(show)](int cardId) {
+            [this, show = std::move(show)](int cardId, int) {
                 const int shown = CurrentCardId();
                 if (shown != 0 && (cardId == 0 || cardId == shown))
                     show(shown);

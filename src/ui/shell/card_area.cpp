@@ -17,6 +17,7 @@
 #include "ui/input/input_field_host.h"
 #include "ui/input/input_page.h"
 #include "ui/kit/app_context.h"
+#include "ui/kit/card_change_relay.h"
 #include "ui/kit/card_page_frame.h"
 #include "ui/kit/relabel.h"
 #include "ui/kit/window_messages.h"
@@ -71,6 +72,15 @@ CardArea::CardArea(AppContext& context, QWidget& window, QWidget& central, QComb
     tabs_->addTab(inputField_, QString());
     tabs_->addTab(outputField_, QString());
     connect(tabs_, &QTabWidget::tabBarClicked, this, &CardArea::OnTabChosen);
+    // Records replaced or a card shown or hidden by a schedule or a remote client: the
+    // tree's ticks, the diagrams' hidden cells and the pages follow, as after a read.
+    connect(new CardChangeRelay(context_.editor, this), &CardChangeRelay::changed, this,
+            [this](int, int part) {
+                if (part == static_cast<int>(CardPart::kRecords))
+                    RefreshAfterRead();
+                else if (part == static_cast<int>(CardPart::kShown))
+                    BringTreeInLine();
+            });
 
     inputPage_ = new CInPutPage(context_, &central);
     outputPage_ = new CPageDlg(context_, &central);
