@@ -47,10 +47,12 @@ void CardEditor::Unsubscribe(int subscription) {
 }
 
 void CardEditor::AddPump(LatestPump& pump) {
+    std::lock_guard lock(listenersMutex_);
     pumps_.push_back(&pump);
 }
 
 void CardEditor::RemovePump(LatestPump& pump) {
+    std::lock_guard lock(listenersMutex_);
     std::erase(pumps_, &pump);
 }
 
@@ -74,6 +76,7 @@ void CardEditor::Changed(const CardChange& change) {
 
 void CardEditor::SendPaced(const CommandFrame& frame) {
     SendLatest(link_, frame);
+    std::lock_guard lock(listenersMutex_);
     if (!pumps_.empty())
         pumps_.back()->Wake();
 }

@@ -195,7 +195,7 @@ private:
     CSerialComm& link_;
     AutoResetEvent& stateChanged_;
     std::vector<LatestPump*> pumps_;
-    std::recursive_mutex listenersMutex_;  // held while listeners run
+    std::recursive_mutex listenersMutex_;  // held while listeners run; guards the pumps too
     std::vector<std::pair<int, Listener>> listeners_;
     int nextSubscription_ = 1;
 };

@@ -54,6 +54,18 @@ std::string ReplyLine(const ControlReply& reply) {
     return line;
 }
 
+std::string EventLine(const CardChange& change) {
+    static constexpr const char* kParts[] = {"source", "transparency", "window",     "picture",
+                                             "word",   "splice",       "picture2",   "shown",
+                                             "reset",  "wholescreen",  "resolution", "records"};
+    static constexpr const char* kOrigins[] = {"window", "remote", "schedule"};
+    const auto part = static_cast<std::size_t>(change.part);
+    const auto origin = static_cast<std::size_t>(change.origin);
+    return "EVENT card=" + std::to_string(change.cardId) +
+           " part=" + (part < std::size(kParts) ? kParts[part] : "other") +
+           " origin=" + (origin < std::size(kOrigins) ? kOrigins[origin] : "other");
+}
+
 std::optional<std::vector<std::string>> SplitCommandLine(std::string_view line,
                                                          std::string& error) {
     if (line.size() > kMaxCommandLineBytes) {

@@ -45,6 +45,10 @@ struct ControlReply {
 // "OK <text>" (or "OK"), "ERR <code> <text>"; never a line break inside.
 std::string ReplyLine(const ControlReply& reply);
 
+// The line a subscriber gets for a change: "EVENT card=129 part=source origin=remote"
+// (card 0: every card).
+std::string EventLine(const CardChange& change);
+
 // The words of a command line, split at spaces and tabs; a word in double quotes keeps
 // its spaces. Nothing (with the reason in error) for a line that is too long, holds a
 // control character or leaves a quote open.

@@ -227,6 +227,27 @@ TEST_F(ProgramTest, EditsOfTheInputPageReachTheDevice) {
     EXPECT_TRUE(SimHas("rejected=0")) << State();
 }
 
+// Another program of the user drives the rack through the running program's local socket:
+// socat sends two lines and gets one reply line each; the device has what was asked. The
+// client keeps its side open until the replies came (shut-none): a socket closed by the
+// client is a client gone.
+TEST_F(ProgramTest, AClientOfTheLocalSocketDrivesTheRackThroughTheProgram) {
+    if (!OnPath("socat"))
+        GTEST_FAIL() << "socat is needed (./test.sh installs it)";
+    Install();
+    ASSERT_FALSE(StartProgram().empty());
+    const fs::path socket = dir / "kov-q730.sock";
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(socket); }, 10s));
+    const test::RunResult result =
+        test::Run("/bin/sh", {"-c",
+                              "printf 'SET 129 source 3\\nSET 1 splice.width 99999\\n' | "
+                              "socat -t 2 - UNIX-CONNECT:" +
+                                  socket.string() + ",shut-none"});
+    EXPECT_EQ(result.out, "OK source=3\nOK splice.width=3840 asked=99999\n") << result.err;
+    EXPECT_TRUE(SimHas("card.129.source=3")) << State();
+    EXPECT_TRUE(SimHas("rejected=0")) << State();
+}
+
 TEST_F(ProgramTest, EditsOfTheOutputPageReachTheDevice) {
     Install();
     const std::string window = StartProgram();

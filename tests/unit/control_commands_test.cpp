@@ -56,6 +56,15 @@ TEST(ReplyLine, NeverCarriesALineBreak) {
     EXPECT_EQ(ReplyLine(ControlReply::Error("bad-value", "x\r\ny")), "ERR bad-value x  y");
 }
 
+TEST(EventLine, NamesTheCardThePartAndWhoChangedIt) {
+    EXPECT_EQ(EventLine({129, CardPart::kSource, EditOrigin::kRemote}),
+              "EVENT card=129 part=source origin=remote");
+    EXPECT_EQ(EventLine({0, CardPart::kRecords, EditOrigin::kWindow}),
+              "EVENT card=0 part=records origin=window");
+    EXPECT_EQ(EventLine({1, CardPart::kWholeScreen, EditOrigin::kSchedule}),
+              "EVENT card=1 part=wholescreen origin=schedule");
+}
+
 // One input card (129) and one output card (1) from the shipped defaults, commands on a
 // scripted port.
 class ControlCommandsTest : public testing::Test {

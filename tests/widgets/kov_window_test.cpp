@@ -222,9 +222,8 @@ private slots:
 
         auto* source = FindControl<QComboBox>(*s.window->InputPage(), input_ids::kSource);
         const int other = source->itemData(source->currentIndex() == 2 ? 3 : 2).toInt();
-        s.program.records.WithTables([other](auto& inputs, auto&, auto&) {
-            inputs.At(0).inputSrc = other;
-        });
+        s.program.records.WithTables(
+            [other](auto& inputs, auto&, auto&) { inputs.At(0).inputSrc = other; });
         editor.RecordsReplaced(kov::EditOrigin::kRemote);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents();
@@ -398,7 +397,7 @@ private slots:
         s.window->InternalBusReset();
         // The window's saver takes the state-changed signal at once, so the signal shows
         // as the new base maps reaching the state file.
-        QTRY_COMPARE(s.SavedInput(0).baseMapinputSrc, 13);
+        QTRY_COMPARE(s.SavedBaseMapSource(0), 13);
         QCOMPARE(FindControl<QComboBox>(*s.window->InputPage(), base_map_ids::kSource)
                      ->currentData()
                      .toInt(),

@@ -1,5 +1,6 @@
 #include "ui/kit/latest_sender.h"
 
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -24,6 +25,12 @@ LatestSender::~LatestSender() {
 }
 
 void LatestSender::Wake() {
+    // A remote client's edit wakes the pump from the service's thread; the timer is ours.
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this, [this] { Wake(); }, Qt::QueuedConnection);
+        return;
+    }
     if (!timer_->isActive())
         ScheduleIn(link_.LineBusyFor());
 }

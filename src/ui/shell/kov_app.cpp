@@ -15,6 +15,7 @@
 #include "core/store/data_folder.h"
 #include "core/store/language.h"
 #include "core/store/settings.h"
+#include "service/line_server.h"
 #include "ui/kit/operator_dialogs.h"
 #include "ui/kit/relabel.h"
 #include "ui/shell/control_map.h"
@@ -82,6 +83,12 @@ int CKovApp::Run(int argc, char** argv) {
                        StateChangedEvent(),     dialogs,          documents};
     CKovDlg window(context);
     window.Initialise();
+    // Programs of this user on this computer (kovctl, scripts, panels) drive the rack
+    // through the window's own card editor.
+    service::LineServer server(context.editor, link, folders->data);
+    std::string serveError;
+    if (!server.Listen(folders->data / service::kSocketFileName, serveError))
+        std::fprintf(stderr, "kov-q730: not serving other programs: %s\n", serveError.c_str());
     window.show();
     StartControlMapFromEnvironment(window);
     return app.exec();
