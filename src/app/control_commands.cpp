@@ -7,6 +7,7 @@
 #include "app/control_fields.h"
 #include "app/templates.h"
 #include "core/link/commands.h"
+#include "core/link/serial_comm.h"
 #include "core/store/card_inventory.h"
 #include "core/store/card_records.h"
 
@@ -116,6 +117,8 @@ ControlReply ControlCommands::Execute(std::string_view line, EditOrigin origin) 
     if (words->empty())
         return ControlReply::Error("syntax", "empty line");
     const std::string verb = Upper(words->front());
+    if (verb == "STATUS" && words->size() == 1)
+        return Status();
     if (verb == "CARDS" && words->size() == 1)
         return Cards();
     if (verb == "GET")
@@ -128,9 +131,18 @@ ControlReply ControlCommands::Execute(std::string_view line, EditOrigin origin) 
         return Fade(*words);
     if (verb == "RECALL" || verb == "STORE")
         return Template(*words, verb == "RECALL", origin);
-    if (verb == "CARDS")
-        return ControlReply::Error("syntax", "CARDS takes no arguments");
+    if (verb == "CARDS" || verb == "STATUS")
+        return ControlReply::Error("syntax", verb + " takes no arguments");
     return ControlReply::Error("unknown-command", words->front());
+}
+
+ControlReply ControlCommands::Status() const {
+    const bool open = link_.IsOpen();
+    const int port = open ? link_.OpenedPortNumber() : link_.portNumber;
+    const WholeScreen screen = editor_.Records().ScreenCopy();
+    return ControlReply::Ok("port=COM" + std::to_string(port) + (open ? " open=1 " : " open=0 ") +
+                            Cards().text + " screen=" + std::to_string(screen.width) + "x" +
+                            std::to_string(screen.height));
 }
 
 ControlReply ControlCommands::Cards() const {

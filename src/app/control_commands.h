@@ -4,6 +4,7 @@
 // goes through the card editor with the client as its origin, so it applies the window's
 // rules, sends the window's frames and shows in the window at once.
 //
+//   STATUS                       the port and whether it is open, the cards, the whole screen
 //   CARDS                        the input and the output cards by ID
 //   GET <card> [<field>]         every field of a card, or one
 //   SET <card> <field> <value>   one field; the reply names the value used when a rule
@@ -61,6 +62,7 @@ public:
     ControlReply Execute(std::string_view line, EditOrigin origin = EditOrigin::kRemote);
 
 private:
+    ControlReply Status() const;
     ControlReply Cards() const;
     ControlReply Get(const std::vector<std::string>& words) const;
     ControlReply Set(const std::vector<std::string>& words, EditOrigin origin);

@@ -99,6 +99,8 @@ TEST_F(ControlCommandsTest, RepliesTellTheValueUsedAndEveryRefusalItsReason) {
     } cases[] = {
         {"CARDS", "OK input=129 output=1"},
         {"cards x", "ERR syntax CARDS takes no arguments"},
+        {"STATUS", "OK port=COM1 open=1 input=129 output=1 screen=3840x2160"},
+        {"status now", "ERR syntax STATUS takes no arguments"},
         {"SET 129 source 3", "OK source=3"},
         {"get 129 source", "OK source=3"},
         {"SET 129 capture.width 99999",
