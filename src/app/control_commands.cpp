@@ -161,25 +161,20 @@ ControlReply ControlCommands::Get(const std::vector<std::string>& words) const {
     const auto card = Number(words[1]);
     if (!card)
         return UnknownCard(words[1]);
+    const auto reply = [&](const auto& record, CardKind kind) {
+        if (words.size() == 2)
+            return ControlReply::Ok(FieldsText(record, kind));
+        if (const auto value = ReadControlField(record, words[2]))
+            return ControlReply::Ok(words[2] + "=" + std::to_string(*value));
+        return ControlReply::Error("unknown-field", words[2]);
+    };
     const CardRecords& records = editor_.Records();
     if (IsInputCardId(*card)) {
         const auto record = records.InputCopy(*card);
-        if (!record)
-            return UnknownCard(words[1]);
-        if (words.size() == 2)
-            return ControlReply::Ok(FieldsText(*record, CardKind::kInput));
-        if (const auto value = ReadControlField(*record, words[2]))
-            return ControlReply::Ok(words[2] + "=" + std::to_string(*value));
-    } else {
-        const auto record = *card > 0 ? records.OutputCopy(*card) : std::nullopt;
-        if (!record)
-            return UnknownCard(words[1]);
-        if (words.size() == 2)
-            return ControlReply::Ok(FieldsText(*record, CardKind::kOutput));
-        if (const auto value = ReadControlField(*record, words[2]))
-            return ControlReply::Ok(words[2] + "=" + std::to_string(*value));
+        return record ? reply(*record, CardKind::kInput) : UnknownCard(words[1]);
     }
-    return ControlReply::Error("unknown-field", words[2]);
+    const auto record = *card > 0 ? records.OutputCopy(*card) : std::nullopt;
+    return record ? reply(*record, CardKind::kOutput) : UnknownCard(words[1]);
 }
 
 ControlReply ControlCommands::Set(const std::vector<std::string>& words, EditOrigin origin) {

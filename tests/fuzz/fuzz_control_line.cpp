@@ -4,28 +4,21 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <string_view>
 
 #include "app/card_editor.h"
 #include "app/control_commands.h"
-#include "core/link/serial_comm.h"
 #include "core/store/auto_reset_event.h"
 #include "core/store/card_inventory.h"
 #include "core/store/card_records.h"
 #include "fuzz_check.h"
-#include "support/fake_port.h"
+#include "support/fake_link.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kov;
-    CSerialComm link;
-    auto owned = std::make_unique<test::FakePort>();
-    test::FakePort* port = owned.get();
-    link.SetPort(std::move(owned));
-    link.portNumber = 1;
-    link.baudRate = 9600;
-    link.timeout = 1;
-    link.Open();
+    test::FakeLink fake;
+    CSerialComm& link = fake.link;
+    test::FakePort* port = fake.port;
     CardRecords records;
     CardConfiguration config;
     config.inputCards = {{5, 129}};

@@ -15,30 +15,25 @@
 #include "core/store/tables.h"
 #include "support/fake_link.h"
 #include "support/temp_dir.h"
+#include "support/two_card_rack.h"
 
 namespace kov {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-constexpr int kInput = 129;
-constexpr int kOutput = 1;
+constexpr int kInput = test::kRackInput;
+constexpr int kOutput = test::kRackOutput;
 
 Bytes Wire(CommandFrame frame) {
     CompleteChecksum(frame);
     return {frame.begin(), frame.end()};
 }
 
-// One input card (129, slot 3) and one output card (1, slot 1) built from the shipped
-// defaults, an editor on a scripted port, and what the editor told its subscriber.
+// The two-card rack, an editor on a scripted port, and what the editor told its subscriber.
 class CardEditorTest : public testing::Test {
 protected:
     CardEditorTest() {
-        std::filesystem::copy_file(std::filesystem::path(KOV_DATA_DIR) / kDefaultsFileName,
-                                   dir.Path() / kDefaultsFileName);
-        CardConfiguration config;
-        config.inputCards = {{3, kInput}};
-        config.outputCards = {{1, kOutput}};
-        EXPECT_TRUE(records.Load(config, dir.Path()));
+        EXPECT_TRUE(test::LoadTwoCardRack(records, dir));
         editor.Subscribe([this](const CardChange& change) { told.push_back(change); });
     }
 

@@ -13,12 +13,13 @@
 #include "core/store/tables.h"
 #include "support/fake_link.h"
 #include "support/temp_dir.h"
+#include "support/two_card_rack.h"
 
 namespace kov {
 namespace {
 
-constexpr int kInput = 129;
-constexpr int kOutput = 1;
+constexpr int kInput = test::kRackInput;
+constexpr int kOutput = test::kRackOutput;
 
 TEST(SplitCommandLine, SplitsAtBlanksKeepsQuotedWordsAndRefusesWhatIsNotALine) {
     struct Case {
@@ -65,17 +66,11 @@ TEST(EventLine, NamesTheCardThePartAndWhoChangedIt) {
               "EVENT card=1 part=wholescreen origin=schedule");
 }
 
-// One input card (129) and one output card (1) from the shipped defaults, commands on a
-// scripted port.
+// The two-card rack, commands on a scripted port.
 class ControlCommandsTest : public testing::Test {
 protected:
     ControlCommandsTest() {
-        std::filesystem::copy_file(std::filesystem::path(KOV_DATA_DIR) / kDefaultsFileName,
-                                   dir.Path() / kDefaultsFileName);
-        CardConfiguration config;
-        config.inputCards = {{5, kInput}};
-        config.outputCards = {{1, kOutput}};
-        EXPECT_TRUE(records.Load(config, dir.Path()));
+        EXPECT_TRUE(test::LoadTwoCardRack(records, dir));
         editor.Subscribe([this](const CardChange& change) { told.push_back(change); });
     }
 

@@ -384,9 +384,12 @@ private slots:
         QVERIFY(p.program.Context().editor.SetSource(kCard1, kov::SourceLayer::kInputPicture, other,
                                                      kov::EditOrigin::kRemote));
         QCOMPARE(source->currentData().toInt(), before);  // not before the thread runs
+        p.program.TakeFrames();
         QCoreApplication::sendPostedEvents();
         QCOMPARE(source->currentData().toInt(), other);
         QCOMPARE(p.Record(kCard1).inputSrc, other);
+        // Showing the change sends nothing of its own.
+        QVERIFY(p.Drain().empty());
     }
 
     void pictureWord() {

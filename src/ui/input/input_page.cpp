@@ -149,16 +149,9 @@ void CInPutPage::OnWindowApplied(WindowField field, int value) {
 }
 
 void CInPutPage::ResetCard() {
-    if (!ConfirmCardReset(context_, this))
-        return;
-    const int card = CurrentCardId();
+    const int card =
+        ResetCardAfterConfirm(context_, *this, *resolution_, [this](int id) { RefreshAll(id); });
     if (card == 0)
-        return;
-    // With no resolution selected the card keeps its resolution and windows.
-    const ResolutionEntry* entry = resolution_->currentIndex() < 0
-                                       ? nullptr
-                                       : FindResolution(resolution_->currentData().toInt());
-    if (!context_.editor.ResetCard(card, entry, [&] { RefreshAll(card); }))
         return;
     PostKovMessage(window(), WM_CARD_RESET, card);
 }

@@ -1,6 +1,7 @@
 #include "ui/kit/confirm_dialogs.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -11,7 +12,9 @@
 #include "core/link/commands.h"
 #include "core/link/exchange.h"
 #include "core/platform/version.h"
+#include "core/store/tables.h"
 #include "ui/kit/app_context.h"
+#include "ui/kit/card_page_frame.h"
 #include "ui/kit/confirm_dialog_ids.h"
 #include "ui/kit/operator_dialogs.h"
 #include "ui/kit/relabel.h"
@@ -170,9 +173,17 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     ButtonRow(layout)->addWidget(ok);
 }
 
-bool ConfirmCardReset(AppContext& context, QWidget* parent) {
-    CCardDefaultDlg confirm(context, parent);
-    return context.dialogs.ShowModal(confirm) == QDialog::Accepted;
+int ResetCardAfterConfirm(AppContext& context, CardPageFrame& page, const QComboBox& resolution,
+                          const std::function<void(int cardId)>& refresh) {
+    CCardDefaultDlg confirm(context, &page);
+    if (context.dialogs.ShowModal(confirm) != QDialog::Accepted)
+        return 0;
+    const int card = page.CurrentCardId();
+    if (card == 0)
+        return 0;
+    const ResolutionEntry* entry =
+        resolution.currentIndex() < 0 ? nullptr : FindResolution(resolution.currentData().toInt());
+    return context.editor.ResetCard(card, entry, [&] { refresh(card); }) ? card : 0;
 }
 
 void AutoAdjustCard(AppContext& context, QWidget* parent, int cardId) {

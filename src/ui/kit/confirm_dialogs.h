@@ -10,9 +10,12 @@
 
 #include <functional>
 
+class QComboBox;
+
 namespace kov::ui {
 
 struct AppContext;
+class CardPageFrame;
 
 // What distinguishes one confirmation from another.
 struct ConfirmTemplate {
@@ -64,8 +67,12 @@ public:
     explicit CCardDefaultDlg(AppContext& context, QWidget* parent = nullptr);
 };
 
-// Asks the card reset question; true when the operator confirmed it.
-bool ConfirmCardReset(AppContext& context, QWidget* parent);
+// Asks the card reset question and, when it is confirmed and the page shows a card, resets
+// that card through the editor: to the resolution chosen in resolution, or keeping its own
+// when none is chosen (then no 0x02 goes out). refresh shows the page afresh before the
+// frames go out. The card reset, or 0 when nothing was reset.
+int ResetCardAfterConfirm(AppContext& context, CardPageFrame& page, const QComboBox& resolution,
+                          const std::function<void(int cardId)>& refresh);
 
 // Asks the auto adjust question and, when it is confirmed and cardId is not 0, sends Auto
 // adjust to that card. The card's record does not change.

@@ -176,16 +176,9 @@ void CPageDlg::OnWholeScreenApplied(ScreenAxis axis, DigitsBox& box) {
 }
 
 void CPageDlg::ResetCard() {
-    if (!ConfirmCardReset(context_, this))
-        return;
-    const int card = CurrentCardId();
+    const int card =
+        ResetCardAfterConfirm(context_, *this, *resolution_, [this](int id) { RefreshAll(id); });
     if (card == 0)
-        return;
-    // With no resolution selected the card keeps its resolution and no 0x02 goes out.
-    const ResolutionEntry* entry = resolution_->currentIndex() < 0
-                                       ? nullptr
-                                       : FindResolution(resolution_->currentData().toInt());
-    if (!context_.editor.ResetCard(card, entry, [&] { RefreshAll(card); }))
         return;
     PostKovMessage(window(), WM_CARD_RESET, card);
 }
