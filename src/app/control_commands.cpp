@@ -14,22 +14,6 @@
 namespace kov {
 namespace {
 
-std::string Upper(std::string word) {
-    std::transform(word.begin(), word.end(), word.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return word;
-}
-
-// A whole word read as a decimal number; nothing for anything else.
-std::optional<int> Number(std::string_view word) {
-    int value = 0;
-    const char* end = word.data() + word.size();
-    const auto [stop, error] = std::from_chars(word.data(), end, value);
-    if (word.empty() || error != std::errc() || stop != end)
-        return std::nullopt;
-    return value;
-}
-
 template <class Record>
 std::string FieldsText(const Record& record, CardKind kind) {
     std::string text = "card=" + std::to_string(record.cardId) +
@@ -45,6 +29,21 @@ ControlReply UnknownCard(const std::string& word) {
 }
 
 }  // namespace
+
+std::string UpperWord(std::string word) {
+    std::transform(word.begin(), word.end(), word.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return word;
+}
+
+std::optional<int> WordNumber(std::string_view word) {
+    int value = 0;
+    const char* end = word.data() + word.size();
+    const auto [stop, error] = std::from_chars(word.data(), end, value);
+    if (word.empty() || error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
+}
 
 std::string ReplyLine(const ControlReply& reply) {
     std::string line = reply.ok ? "OK" : "ERR " + reply.code;
@@ -109,14 +108,15 @@ ControlCommands::ControlCommands(CardEditor& editor, CSerialComm& link,
                                  std::filesystem::path programDir)
     : editor_(editor), link_(link), programDir_(std::move(programDir)) {}
 
-ControlReply ControlCommands::Execute(std::string_view line, EditOrigin origin) {
+ControlReply ControlCommands::Execute(std::string_view line, const ControlClient& client) {
+    const EditOrigin origin = EditOrigin::kRemote;
     std::string error;
     const auto words = SplitCommandLine(line, error);
     if (!words)
         return ControlReply::Error("syntax", error);
     if (words->empty())
         return ControlReply::Error("syntax", "empty line");
-    const std::string verb = Upper(words->front());
+    const std::string verb = UpperWord(words->front());
     if (verb == "STATUS" && words->size() == 1)
         return Status();
     if (verb == "CARDS" && words->size() == 1)
@@ -131,6 +131,20 @@ ControlReply ControlCommands::Execute(std::string_view line, EditOrigin origin) 
         return Fade(*words);
     if (verb == "RECALL" || verb == "STORE")
         return Template(*words, verb == "RECALL", origin);
+    if (verb == "SYNC")
+        return Sync(*words, client);
+    if (verb == "OPEN")
+        return Open(*words, client);
+    if (verb == "SAVE")
+        return Save(*words, client);
+    if (verb == "CLOCK")
+        return Clock(*words);
+    if (verb == "DETECT")
+        return Detect(*words);
+    if (verb == "FACTORYRESET")
+        return FactoryReset(*words);
+    if (verb == "SCHEDULE")
+        return Schedule(*words, client);
     if (verb == "CARDS" || verb == "STATUS")
         return ControlReply::Error("syntax", verb + " takes no arguments");
     return ControlReply::Error("unknown-command", words->front());
@@ -158,7 +172,7 @@ ControlReply ControlCommands::Cards() const {
 ControlReply ControlCommands::Get(const std::vector<std::string>& words) const {
     if (words.size() < 2 || words.size() > 3)
         return ControlReply::Error("syntax", "GET <card> [<field>]");
-    const auto card = Number(words[1]);
+    const auto card = WordNumber(words[1]);
     if (!card)
         return UnknownCard(words[1]);
     const auto reply = [&](const auto& record, CardKind kind) {
@@ -180,10 +194,10 @@ ControlReply ControlCommands::Get(const std::vector<std::string>& words) const {
 ControlReply ControlCommands::Set(const std::vector<std::string>& words, EditOrigin origin) {
     if (words.size() != 4)
         return ControlReply::Error("syntax", "SET <card> <field> <value>");
-    const auto card = Number(words[1]);
+    const auto card = WordNumber(words[1]);
     if (!card)
         return UnknownCard(words[1]);
-    const auto value = Number(words[3]);
+    const auto value = WordNumber(words[3]);
     if (!value)
         return ControlReply::Error("bad-value", words[3] + " is not a number");
     const FieldSet set = SetControlField(editor_, *card, words[2], *value, origin);
@@ -205,8 +219,8 @@ ControlReply ControlCommands::Set(const std::vector<std::string>& words, EditOri
 
 ControlReply ControlCommands::Screen(const std::vector<std::string>& words, EditOrigin origin) {
     if (words.size() == 3) {
-        const auto width = Number(words[1]);
-        const auto height = Number(words[2]);
+        const auto width = WordNumber(words[1]);
+        const auto height = WordNumber(words[2]);
         if (!width || !height || *width < 0 || *height < 0)
             return ControlReply::Error("bad-value", "the size is two numbers, 0 or more");
         const bool h = editor_.ChangeWholeScreen(ScreenAxis::kHorizontal, *width, origin).changed;
@@ -223,8 +237,8 @@ ControlReply ControlCommands::Screen(const std::vector<std::string>& words, Edit
 }
 
 ControlReply ControlCommands::Fade(const std::vector<std::string>& words) {
-    const auto picture = words.size() == 3 ? Number(words[1]) : std::nullopt;
-    const auto seconds = words.size() == 3 ? Number(words[2]) : std::nullopt;
+    const auto picture = words.size() == 3 ? WordNumber(words[1]) : std::nullopt;
+    const auto seconds = words.size() == 3 ? WordNumber(words[2]) : std::nullopt;
     if (!picture || !seconds || (*picture != 1 && *picture != 2))
         return ControlReply::Error("syntax", "FADE <1|2> <seconds>");
     if (*seconds < 0 || *seconds > kMaxFadeSeconds)
@@ -237,7 +251,7 @@ ControlReply ControlCommands::Fade(const std::vector<std::string>& words) {
 
 ControlReply ControlCommands::Template(const std::vector<std::string>& words, bool recall,
                                        EditOrigin origin) {
-    const auto n = words.size() == 2 ? Number(words[1]) : std::nullopt;
+    const auto n = words.size() == 2 ? WordNumber(words[1]) : std::nullopt;
     if (!n)
         return ControlReply::Error("syntax", recall ? "RECALL <1-15>" : "STORE <1-15>");
     if (!IsTemplateNumber(*n))

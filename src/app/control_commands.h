@@ -15,8 +15,17 @@
 //                                the records ("nofile" when there is none: the device
 //                                recalled its own, the records stay)
 //   STORE <n>                    stores device template n and writes "Mode<n>.ini"
+//   SYNC [<file>]                sends every card's parameters (after reading file)
+//   OPEN <file> | SAVE <file>    reads a project file into the records, or writes them
+//   CLOCK [GET] | CLOCK SET [NOW | "<date> <time>"]
+//                                the device clock
+//   DETECT CONFIRM               detects the cards and rewrites "Board Config.ini"
+//   FACTORYRESET CONFIRM         resets the device to its factory settings
+//   SCHEDULE [START <file> | STOP]
+//                                the online schedule of the serving process
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -30,6 +39,25 @@ namespace kov {
 class CSerialComm;
 
 inline constexpr std::size_t kMaxCommandLineBytes = 1024;
+
+// Who sent a command: its name for the command log and the status area ("local pid 4711",
+// "192.0.2.7"), and whether it is a program of this user on this computer. Such a client
+// may name any file; a network client names only project files in the program directory.
+struct ControlClient {
+    std::string name = "local";
+    bool local = true;
+};
+
+// The online schedule of the process that serves the rack, when it has one.
+class ScheduleControl {
+public:
+    virtual ~ScheduleControl() = default;
+    // Starts a run on the file; false, with the reason in error, when it cannot be read.
+    virtual bool StartSchedule(const std::filesystem::path& file, std::string& error) = 0;
+    virtual void StopSchedule() = 0;
+    // "running=1 file=... next=..." or "running=0".
+    virtual std::string DescribeSchedule() const = 0;
+};
 
 struct ControlReply {
     bool ok = true;
@@ -55,11 +83,19 @@ std::string EventLine(const CardChange& change);
 // control character or leaves a quote open.
 std::optional<std::vector<std::string>> SplitCommandLine(std::string_view line, std::string& error);
 
+// A whole word read as a decimal number; nothing for anything else.
+std::optional<int> WordNumber(std::string_view word);
+// The word in upper case (ASCII), as verbs are compared.
+std::string UpperWord(std::string word);
+
 class ControlCommands {
 public:
     ControlCommands(CardEditor& editor, CSerialComm& link, std::filesystem::path programDir);
 
-    ControlReply Execute(std::string_view line, EditOrigin origin = EditOrigin::kRemote);
+    ControlReply Execute(std::string_view line, const ControlClient& client = {});
+
+    // Where SCHEDULE goes; without one SCHEDULE answers that there is none.
+    void SetScheduleControl(ScheduleControl* schedule) { schedule_ = schedule; }
 
 private:
     ControlReply Status() const;
@@ -69,10 +105,23 @@ private:
     ControlReply Screen(const std::vector<std::string>& words, EditOrigin origin);
     ControlReply Fade(const std::vector<std::string>& words);
     ControlReply Template(const std::vector<std::string>& words, bool recall, EditOrigin origin);
+    ControlReply Sync(const std::vector<std::string>& words, const ControlClient& client);
+    ControlReply Open(const std::vector<std::string>& words, const ControlClient& client);
+    ControlReply Save(const std::vector<std::string>& words, const ControlClient& client);
+    ControlReply Clock(const std::vector<std::string>& words);
+    ControlReply Detect(const std::vector<std::string>& words);
+    ControlReply FactoryReset(const std::vector<std::string>& words);
+    ControlReply Schedule(const std::vector<std::string>& words, const ControlClient& client);
+    // The file a client names, or nothing with the reason in error.
+    std::optional<std::filesystem::path> ClientFile(const std::string& name,
+                                                    const ControlClient& client,
+                                                    std::string& error) const;
+    std::optional<std::uint8_t> MotherBoardId() const;
 
     CardEditor& editor_;
     CSerialComm& link_;
     std::filesystem::path programDir_;
+    ScheduleControl* schedule_ = nullptr;
 };
 
 }  // namespace kov

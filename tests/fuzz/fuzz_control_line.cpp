@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string_view line = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         const std::size_t sentBefore = port->written.size();
-        const std::string reply = ReplyLine(commands.Execute(line));
+        const std::string reply =
+            ReplyLine(commands.Execute(line, kov::ControlClient{"fuzz", false}));
         fuzz::Check(reply.find_first_of("\r\n") == std::string::npos, "one reply line");
         fuzz::Check(reply.rfind("OK", 0) == 0 || reply.rfind("ERR ", 0) == 0,
                     "a reply is OK or ERR");

@@ -11,6 +11,7 @@
 #include "core/store/auto_reset_event.h"
 #include "core/store/card_records.h"
 #include "core/store/tables.h"
+#include "support/fake_clock.h"
 #include "support/fake_link.h"
 #include "support/temp_dir.h"
 #include "support/two_card_rack.h"
@@ -71,13 +72,17 @@ class ControlCommandsTest : public testing::Test {
 protected:
     ControlCommandsTest() {
         EXPECT_TRUE(test::LoadTwoCardRack(records, dir));
+        fake.link.SetClock(&clock);
         editor.Subscribe([this](const CardChange& change) { told.push_back(change); });
     }
 
-    std::string Run(const std::string& line) { return ReplyLine(commands.Execute(line)); }
+    std::string Run(const std::string& line, const ControlClient& client = {}) {
+        return ReplyLine(commands.Execute(line, client));
+    }
     std::vector<std::vector<std::uint8_t>> Sent() const { return fake.port->Frames(); }
 
     test::TempDir dir;
+    test::FakeClock clock;  // the pacing of a synchronisation moves it, not the test's time
     test::FakeLink fake;
     CardRecords records;
     AutoResetEvent stateChanged;
@@ -189,6 +194,60 @@ TEST_F(ControlCommandsTest, EveryListedFieldCanBeSetToItsOwnValue) {
             EXPECT_EQ(set.rfind("OK " + field + "=", 0), 0u) << field << ": " << set;
         }
     }
+}
+
+TEST_F(ControlCommandsTest, ProjectFilesAreOpenedSavedAndSynchronisedWithinTheirLimits) {
+    const ControlClient network{"192.0.2.7", false};
+    ASSERT_EQ(Run("SET 129 source 3"), "OK source=3");
+    EXPECT_EQ(Run("SAVE wall.scpx", network), "OK file=wall.scpx");
+    ASSERT_EQ(Run("SET 129 source 2"), "OK source=2");
+    told.clear();
+    EXPECT_EQ(Run("OPEN wall.scpx", network), "OK file=wall.scpx ignored=0");
+    EXPECT_EQ(Run("GET 129 source"), "OK source=3");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].part, CardPart::kRecords);
+
+    // A client on the network names project files of the program directory only; a
+    // program of this user may name any.
+    const std::string outside = (dir / "sub" / "x.scpx").string();
+    for (const std::string& line : std::vector<std::string>{
+             "SAVE ../wall.scpx", "SAVE /tmp/wall.scpx", "SAVE wall.ini", "OPEN ..", "SAVE .scpx",
+             "SYNC ../wall.scpx", "SAVE " + outside}) {
+        EXPECT_EQ(Run(line, network).rfind("ERR bad-value a network client names", 0), 0u) << line;
+    }
+    std::filesystem::create_directories(dir / "sub");
+    EXPECT_EQ(Run("SAVE " + outside), "OK file=x.scpx");
+    EXPECT_EQ(Run("OPEN missing.scpx").rfind("ERR failed cannot read", 0), 0u);
+    EXPECT_EQ(Run("OPEN"), "ERR syntax OPEN <file>");
+
+    // A synchronisation sends every frame of the two cards, after reading the file.
+    fake.port->written.clear();
+    EXPECT_EQ(Run("SYNC wall.scpx", network), "OK sent=31 total=31");
+    EXPECT_EQ(Sent().size(), 31u);
+    fake.link.Close();
+    EXPECT_EQ(Run("SYNC"), "ERR failed the port is closed");
+}
+
+TEST_F(ControlCommandsTest, DeviceWideCommandsAskForAConfirmWordAndTheClockForAValidTime) {
+    const struct {
+        std::string line;
+        std::string reply;
+    } cases[] = {
+        {"DETECT", "ERR confirm DETECT CONFIRM: detection rewrites Board Config.ini"},
+        {"detect please", "ERR confirm DETECT CONFIRM: detection rewrites Board Config.ini"},
+        {"FACTORYRESET", "ERR confirm FACTORYRESET CONFIRM: the device loses every setting"},
+        {"CLOCK SET \"2026-02-30 10:00:00\"", "ERR bad-value the time is \"YYYY-MM-DD HH:MM:SS\""},
+        {"CLOCK NOW", "ERR syntax CLOCK [GET] | CLOCK SET [NOW | \"<date> <time>\"]"},
+        {"SCHEDULE", "ERR failed this process runs no online schedule"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Run(c.line), c.reply) << c.line;
+    EXPECT_TRUE(Sent().empty());
+
+    EXPECT_EQ(Run("CLOCK SET \"2026-12-24 08:30:05\""), "OK time=\"2026-12-24 08:30:05\"");
+    ASSERT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(Run("factoryreset confirm"), "OK");
+    EXPECT_EQ(Sent().size(), 2u);
 }
 
 }  // namespace

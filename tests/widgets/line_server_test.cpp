@@ -33,7 +33,7 @@ struct Served {
 
     kov::test::TestProgram program;
     std::filesystem::path path = program.dir / kov::service::kSocketFileName;
-    LineServer server{program.Context().editor, program.link, program.dir.Path()};
+    LineServer server{program.Context().gate, program.Context().editor};
 };
 
 // The next line the client gets, waiting for it while the server runs.
@@ -83,7 +83,7 @@ private slots:
         struct stat info {};
         QCOMPARE(::stat(s.path.c_str(), &info), 0);
         QCOMPARE(info.st_mode & 0777, 0600u);
-        LineServer second(s.program.Context().editor, s.program.link, s.program.dir.Path());
+        LineServer second(s.program.Context().gate, s.program.Context().editor);
         std::string error;
         QVERIFY(!second.Listen(s.path, error));
         QVERIFY(error.find("another process serves") != std::string::npos);

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/card_editor.h"
+#include "app/control_gate.h"
 #include "core/store/card_inventory.h"
 
 namespace kov {
@@ -35,6 +36,8 @@ struct AppContext {
     DocumentOpener& documents;
     // Every change of a card record goes through here.
     CardEditor editor{records, link, stateChanged};
+    // Every command of a remote client goes through here, and so into the editor.
+    ControlGate gate{editor, link, programDir};
 };
 
 }  // namespace kov::ui

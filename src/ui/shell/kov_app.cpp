@@ -85,7 +85,7 @@ int CKovApp::Run(int argc, char** argv) {
     window.Initialise();
     // Programs of this user on this computer (kovctl, scripts, panels) drive the rack
     // through the window's own card editor.
-    service::LineServer server(context.editor, link, folders->data);
+    service::LineServer server(context.gate, context.editor);
     std::string serveError;
     if (!server.Listen(folders->data / service::kSocketFileName, serveError))
         std::fprintf(stderr, "kov-q730: not serving other programs: %s\n", serveError.c_str());
