@@ -8,6 +8,7 @@
 #include "app/templates.h"
 #include "core/link/commands.h"
 #include "core/link/serial_comm.h"
+#include "core/platform/program_dir.h"
 #include "core/store/card_inventory.h"
 #include "core/store/card_records.h"
 
@@ -154,9 +155,14 @@ ControlReply ControlCommands::Status() const {
     const bool open = link_.IsOpen();
     const int port = open ? link_.OpenedPortNumber() : link_.portNumber;
     const WholeScreen screen = editor_.Records().ScreenCopy();
-    return ControlReply::Ok("port=COM" + std::to_string(port) + (open ? " open=1 " : " open=0 ") +
-                            Cards().text + " screen=" + std::to_string(screen.width) + "x" +
-                            std::to_string(screen.height));
+    std::string text = "pid=" + std::to_string(CurrentProcessId()) + " port=COM" +
+                       std::to_string(port) + (open ? " open=1 " : " open=0 ") + Cards().text +
+                       " screen=" + std::to_string(screen.width) + "x" +
+                       std::to_string(screen.height) +
+                       " template=" + std::to_string(lastTemplate_.load());
+    if (schedule_ != nullptr)
+        text += " " + schedule_->DescribeSchedule();
+    return ControlReply::Ok(text);
 }
 
 ControlReply ControlCommands::Cards() const {
@@ -263,6 +269,7 @@ ControlReply ControlCommands::Template(const std::vector<std::string>& words, bo
         return ControlReply::Ok("template=" + words[1] + " file=" + name);
     }
     const bool read = RecallTemplate(link_, editor_.Records(), programDir_, *n).opened;
+    lastTemplate_ = *n;
     if (!read)
         return ControlReply::Ok("template=" + words[1] + " nofile");
     editor_.RecordsReplaced(origin);

@@ -4,7 +4,9 @@
 // goes through the card editor with the client as its origin, so it applies the window's
 // rules, sends the window's frames and shows in the window at once.
 //
-//   STATUS                       the port and whether it is open, the cards, the whole screen
+//   STATUS                       the serving process, the port and whether it is open, the
+//                                cards, the whole screen, the template recalled last and
+//                                the schedule
 //   CARDS                        the input and the output cards by ID
 //   GET <card> [<field>]         every field of a card, or one
 //   SET <card> <field> <value>   one field; the reply names the value used when a rule
@@ -24,6 +26,7 @@
 //   SCHEDULE [START <file> | STOP]
 //                                the online schedule of the serving process
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -55,7 +58,7 @@ public:
     // Starts a run on the file; false, with the reason in error, when it cannot be read.
     virtual bool StartSchedule(const std::filesystem::path& file, std::string& error) = 0;
     virtual void StopSchedule() = 0;
-    // "running=1 file=... next=..." or "running=0".
+    // "schedule=running file=\"...\" next=\"...\"" or "schedule=stopped".
     virtual std::string DescribeSchedule() const = 0;
 };
 
@@ -94,6 +97,9 @@ public:
 
     ControlReply Execute(std::string_view line, const ControlClient& client = {});
 
+    // A template recalled by the window or a schedule, for STATUS.
+    void NoteTemplateRecalled(int n) { lastTemplate_ = n; }
+
     // Where SCHEDULE goes; without one SCHEDULE answers that there is none.
     void SetScheduleControl(ScheduleControl* schedule) { schedule_ = schedule; }
 
@@ -122,6 +128,7 @@ private:
     CSerialComm& link_;
     std::filesystem::path programDir_;
     ScheduleControl* schedule_ = nullptr;
+    std::atomic<int> lastTemplate_{0};
 };
 
 }  // namespace kov

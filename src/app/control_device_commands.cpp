@@ -163,7 +163,6 @@ ControlReply ControlCommands::Detect(const std::vector<std::string>& words) {
     const std::string text = "slots=" + SlotList(outcome.ids);
     if (!outcome.written)
         return ControlReply::Error("failed", text + " " + kBoardConfigFileName + " not written");
-    editor_.RecordsReplaced(EditOrigin::kRemote);
     return ControlReply::Ok(text + " written=1");
 }
 
@@ -172,7 +171,24 @@ ControlReply ControlCommands::FactoryReset(const std::vector<std::string>& words
         return ControlReply::Error("confirm",
                                    "FACTORYRESET CONFIRM: the device loses every setting");
     editor_.FactoryResetDevice();
-    return ControlReply::Ok("");
+    // The records go back to the defaults file's values for the same cards, as after the
+    // window's factory reset; the new tables replace the old ones in one step.
+    const RecordsSnapshot now = editor_.Records().Snapshot();
+    CardConfiguration config;
+    for (const auto& r : now.inputs)
+        config.inputCards.push_back({r.slot, r.cardId});
+    for (const auto& r : now.outputs)
+        config.outputCards.push_back({r.slot, r.cardId});
+    CardRecords fresh;
+    const bool loaded = fresh.Load(config, programDir_);
+    editor_.Records().Restore(fresh.Snapshot());
+    editor_.RecordsReplaced(EditOrigin::kRemote);
+    if (!loaded)
+        return ControlReply::Error("failed", std::string("the device was reset; ") +
+                                                 kDefaultsFileName +
+                                                 " cannot be read: the records keep the "
+                                                 "built-in defaults");
+    return ControlReply::Ok("records=defaults");
 }
 
 ControlReply ControlCommands::Schedule(const std::vector<std::string>& words,

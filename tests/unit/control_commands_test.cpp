@@ -8,6 +8,7 @@
 
 #include "app/control_fields.h"
 #include "core/link/commands.h"
+#include "core/platform/program_dir.h"
 #include "core/store/auto_reset_event.h"
 #include "core/store/card_records.h"
 #include "core/store/tables.h"
@@ -99,7 +100,8 @@ TEST_F(ControlCommandsTest, RepliesTellTheValueUsedAndEveryRefusalItsReason) {
     } cases[] = {
         {"CARDS", "OK input=129 output=1"},
         {"cards x", "ERR syntax CARDS takes no arguments"},
-        {"STATUS", "OK port=COM1 open=1 input=129 output=1 screen=3840x2160"},
+        {"STATUS", "OK pid=" + std::to_string(CurrentProcessId()) +
+                       " port=COM1 open=1 input=129 output=1 screen=3840x2160 template=0"},
         {"status now", "ERR syntax STATUS takes no arguments"},
         {"SET 129 source 3", "OK source=3"},
         {"get 129 source", "OK source=3"},
@@ -246,8 +248,16 @@ TEST_F(ControlCommandsTest, DeviceWideCommandsAskForAConfirmWordAndTheClockForAV
 
     EXPECT_EQ(Run("CLOCK SET \"2026-12-24 08:30:05\""), "OK time=\"2026-12-24 08:30:05\"");
     ASSERT_EQ(Sent().size(), 1u);
-    EXPECT_EQ(Run("factoryreset confirm"), "OK");
-    EXPECT_EQ(Sent().size(), 2u);
+    // A factory reset brings the records back to the defaults, as the window's does.
+    ASSERT_EQ(Run("SET 129 source 3"), "OK source=3");
+    told.clear();
+    fake.port->written.clear();
+    EXPECT_EQ(Run("factoryreset confirm"), "OK records=defaults");
+    EXPECT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(Run("GET 129 source"), "OK source=10");
+    EXPECT_EQ(Run("CARDS"), "OK input=129 output=1");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].part, CardPart::kRecords);
 }
 
 }  // namespace

@@ -22,6 +22,11 @@ struct Options {
     std::filesystem::path dir;       // the program directory: --dir, else the executable's
     std::optional<int> motherBoard;  // --mb overrides the configured mother board ID
     std::vector<std::string> args;   // the command and its arguments
+    // How commands reach the rack: "auto" through the process that serves it when one
+    // does, else the port; "port" always the port.
+    std::string via = "auto";
+    std::string remote;     // --remote HOST:PORT: the line protocol of another computer
+    std::string tokenFile;  // --token-file FILE: the token that computer asks for
 };
 
 class Context {

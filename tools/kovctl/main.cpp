@@ -11,15 +11,26 @@
 #include "schedule_commands.h"
 #include "sync_commands.h"
 #include "task_commands.h"
+#ifdef KOV_WITH_SERVICE
+#include "core/store/remote_settings.h"
+#include "remote_client.h"
+#include "serve_command.h"
+#include "service/control_service.h"
+#include "service/line_server.h"
+#endif
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: kovctl [--dir PROGRAM_DIR] [--mb ID] COMMAND\n"
+    "usage: kovctl [--dir PROGRAM_DIR] [--mb ID] [--via auto|port]\n"
+    "              [--remote HOST:PORT [--token-file FILE]] COMMAND\n"
     "       kovctl --help | --version\n"
     "The files are those of PROGRAM_DIR (the directory of kovctl unless --dir says\n"
     "otherwise); when it cannot be written, the writable ones are kept in\n"
     "$XDG_DATA_HOME/KOV-Q730 (~/.local/share/KOV-Q730), filled from PROGRAM_DIR.\n"
+    "When a process serves the rack (the program, or 'kovctl serve'), the commands that\n"
+    "need the port go through it (--via port: the port itself, refused while served).\n"
+    "--remote reaches a serving process on another computer through its line protocol.\n"
     "commands:\n"
     "  ports                      list the serial ports (number, name, device)\n"
     "  send B2 B3 ... B11         send ten bytes (hex); header and checksum are added\n"
@@ -41,7 +52,17 @@ constexpr const char* kUsage =
     "  schedule check FILE        report lines the reader skips and entries that cannot run\n"
     "  schedule next FILE [--from \"YYYY-MM-DD HH:MM:SS\"] [--count N]\n"
     "                             the next N (10) firings after that local time (now)\n"
-    "  schedule run FILE          run the schedule until its last entry fires or SIGINT/SIGTERM\n";
+    "  schedule run FILE          run the schedule until its last entry fires or SIGINT/SIGTERM\n"
+    "  serve [--schedule FILE]    own the port and serve it to other programs until SIGTERM,\n"
+    "                             keeping the records, the state file and the command log\n"
+    "through a serving process:\n"
+    "  status                     the serving process, the port, the cards, the schedule\n"
+    "  get CARD [FIELD] | set CARD FIELD VALUE\n"
+    "                             a card's fields, or one field set with the window's rules\n"
+    "  screen [W H] | fade 1|2 SECONDS\n"
+    "  schedule start FILE | schedule stop\n"
+    "  call LINE...               any command of the line protocol, e.g. call RECALL 3\n"
+    "  watch                      print every change as it happens until SIGINT\n";
 
 int Usage() {
     std::cerr << kUsage;
@@ -56,6 +77,21 @@ std::optional<kovctl::Options> ParseOptions(int argc, char** argv) {
     for (; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
+        if (arg == "--via" || arg == "--remote" || arg == "--token-file") {
+            if (!hasValue) {
+                kovctl::WrongArguments(arg + " needs a value");
+                return std::nullopt;
+            }
+            const std::string value = argv[++i];
+            if (arg == "--via" && value != "auto" && value != "port") {
+                kovctl::WrongArguments("--via wants auto or port, got " + value);
+                return std::nullopt;
+            }
+            (arg == "--via"      ? options.via
+             : arg == "--remote" ? options.remote
+                                 : options.tokenFile) = value;
+            continue;
+        }
         if (arg == "--dir" || arg == "--mb") {
             if (!hasValue) {
                 kovctl::WrongArguments(arg + " needs a value");
@@ -122,8 +158,59 @@ int Dispatch(kovctl::Context& context) {
         return kovctl::RunSchedule(context, {args.begin() + 1, args.end()});
     if (command == "template")
         return kovctl::RunTemplate(context, {args.begin() + 1, args.end()});
+#ifdef KOV_WITH_SERVICE
+    if (command == "serve")
+        return kovctl::RunServe(context, {args.begin() + 1, args.end()});
+    if (kovctl::NeedsService(args))
+        return kovctl::Fail("no process serves " + context.Dir().string() +
+                            "; start the program or 'kovctl serve'");
+#endif
     return kovctl::WrongArguments("unknown command " + command);
 }
+
+#ifdef KOV_WITH_SERVICE
+// Commands that touch the port go through the serving process, when there is one: the
+// remote one asked for, or the one serving this program directory.
+std::optional<int> ThroughService(const kovctl::Context& context) {
+    const kovctl::Options& options = context.options();
+    const auto& args = options.args;
+    const std::string& command = args.front();
+    if (command == "serve" || command == "ports" || command == "project" ||
+        (command == "schedule" && args.size() >= 2 && args[1] != "run" && args[1] != "start" &&
+         args[1] != "stop"))
+        return std::nullopt;
+    kovctl::ServiceAddress address;
+    if (!options.remote.empty()) {
+        const std::size_t colon = options.remote.rfind(':');
+        const auto port = colon == std::string::npos
+                              ? std::nullopt
+                              : kovctl::ParseNumber(options.remote.substr(colon + 1), 1, 65535);
+        if (!port)
+            return kovctl::WrongArguments("--remote wants HOST:PORT, got " + options.remote);
+        address.host = options.remote.substr(0, colon);
+        if (address.host.size() > 2 && address.host.front() == '[' && address.host.back() == ']')
+            address.host = address.host.substr(1, address.host.size() - 2);
+        address.port = *port;
+        if (!options.tokenFile.empty()) {
+            std::string error;
+            address.token = kov::ReadOrMakeToken(options.tokenFile, error);
+            if (!address.token || !std::filesystem::exists(options.tokenFile))
+                return kovctl::Fail("--token-file: " + error);
+        }
+        return kovctl::RunThroughService(address, args);
+    }
+    address.socket = context.Dir() / kov::service::kSocketFileName;
+    if (!std::filesystem::exists(address.socket))
+        return std::nullopt;
+    const auto pid = kov::service::ServingProcess(context.Dir());
+    if (!pid)
+        return std::nullopt;
+    if (options.via == "port" && !kovctl::NeedsService(args))
+        return kovctl::Fail("process " + std::to_string(*pid) + " serves the port of " +
+                            context.Dir().string() + "; leave out --via port to go through it");
+    return kovctl::RunThroughService(address, args);
+}
+#endif
 
 }  // namespace
 
@@ -144,6 +231,10 @@ int main(int argc, char** argv) {
     if (!folders)
         return kovctl::Fail(error);
     kovctl::Context context(*options, *folders);
+#ifdef KOV_WITH_SERVICE
+    if (const auto served = ThroughService(context))
+        return *served == kovctl::kExitUsage ? Usage() : *served;
+#endif
     const int rc = Dispatch(context);
     return rc == kovctl::kExitUsage ? Usage() : rc;
 }

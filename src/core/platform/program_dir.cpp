@@ -69,4 +69,8 @@ ProgramFolders ChooseProgramFolders(const fs::path& programDir, const fs::path& 
     return {programDir, perUserDir};
 }
 
+int CurrentProcessId() {
+    return static_cast<int>(::getpid());
+}
+
 }  // namespace kov

@@ -44,4 +44,7 @@ ProgramFolders ChooseProgramFolders(const std::filesystem::path& programDir,
                                     const std::filesystem::path& perUserDir,
                                     WritableCheck writable = IsWritableDirectory);
 
+// The ID of this process, as other processes see it.
+int CurrentProcessId();
+
 }  // namespace kov

@@ -13,6 +13,7 @@
 #include "ui/input/base_map_page.h"
 #include "ui/input/input_page.h"
 #include "ui/kit/confirm_dialogs.h"
+#include "ui/kit/held_dialog.h"
 #include "ui/kit/operator_dialogs.h"
 #include "ui/kit/relabel.h"
 #include "ui/schedule/offline_schedule_dialog.h"
@@ -22,14 +23,16 @@ namespace kov::ui {
 
 void CKovDlg::AutoAdjust() {
     CAutoImprove confirm(context_, this);
-    if (context_.dialogs.ShowModal(confirm) == QDialog::Accepted) {
+    if (ShowModalHeld(context_, confirm, "the window asks about an auto adjust") ==
+        QDialog::Accepted) {
         context_.editor.AutoAdjustDevice();
     }
 }
 
 void CKovDlg::FactoryReset() {
     CDefaultSetup confirm(context_, this);  // its OK sends the factory-reset frame
-    if (context_.dialogs.ShowModal(confirm) != QDialog::Accepted)
+    if (ShowModalHeld(context_, confirm, "the window asks about a factory reset") !=
+        QDialog::Accepted)
         return;
     context_.records.Release();
     if (!context_.records.Load(context_.config, context_.programDir))
@@ -40,12 +43,13 @@ void CKovDlg::FactoryReset() {
 
 void CKovDlg::OfflineSchedule() {
     COffLineScheduleDLg dialog(context_, this);
-    context_.dialogs.ShowModal(dialog);
+    ShowModalHeld(context_, dialog, "the window's offline schedule is open");
 }
 
 void CKovDlg::InternalBusReset() {
     CIntBusDlg confirm(context_, this);  // its OK sends the internal bus reset frame
-    if (context_.dialogs.ShowModal(confirm) != QDialog::Accepted)
+    if (ShowModalHeld(context_, confirm, "the window asks about an internal bus reset") !=
+        QDialog::Accepted)
         return;
     InputPage()->BaseMapPage()->ResetAllSources();
 }
@@ -55,7 +59,7 @@ void CKovDlg::ConfigureCards() {
     connect(&dialog, &CConfigCardDlg::configurationWritten, this, [this](int cards) {
         status_->ReportStatusKey("IDS_STATUS_CONFIGURED", {std::to_string(cards)});
     });
-    context_.dialogs.ShowModal(dialog);
+    ShowModalHeld(context_, dialog, "the window's card configuration is open");
 }
 
 void CKovDlg::About() {

@@ -13,6 +13,7 @@
 #include "ui/dialogs/comm_settings_dialog.h"
 #include "ui/kit/app_context.h"
 #include "ui/kit/eliding_label.h"
+#include "ui/kit/held_dialog.h"
 #include "ui/kit/operator_dialogs.h"
 #include "ui/kit/relabel.h"
 
@@ -85,7 +86,7 @@ void PortPanel::ReportOpenFailure() {
 
 void PortPanel::CommunicationSettings() {
     CdlgComn dialog(context_, &window_);
-    if (context_.dialogs.ShowModal(dialog) != QDialog::Accepted)
+    if (ShowModalHeld(context_, dialog, "the window's link settings are open") != QDialog::Accepted)
         return;  // Cancel changes nothing
     watch_->PortChosen();
     ShowPort();

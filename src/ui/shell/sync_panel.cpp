@@ -30,6 +30,7 @@ void SyncPanel::Start() {
     std::vector<bool> outputHidden = hooks_.hiddenFlags(false);
     const int total = SynchroniseFrameCount(static_cast<int>(snapshot.inputs.size()),
                                             static_cast<int>(snapshot.outputs.size()));
+    hold_ = context_.gate.HoldLink("the window is synchronising");
     auto* progress = new QProgressDialog(&window_);
     progress->setWindowModality(Qt::WindowModal);
     progress->setCancelButton(nullptr);
@@ -51,6 +52,7 @@ void SyncPanel::Start() {
                     progress->close();
                     progress->deleteLater();
                     runner_.Wait();
+                    hold_.Release();
                     Report(result, elapsed);
                     hooks_.finished(result.sent);
                 },

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/control_gate.h"
 #include "app/sync_runner.h"
 
 class QWidget;
@@ -46,6 +47,8 @@ private:
     StatusArea& status_;
     SyncPanelHooks hooks_;
     SyncRunner runner_;
+    // Keeps remote clients' frames off the line while a run sends.
+    ControlGate::Hold hold_;
 };
 
 }  // namespace kov::ui
