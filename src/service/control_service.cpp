@@ -38,7 +38,7 @@ ControlService::~ControlService() = default;
 
 bool ControlService::TokenFor(const std::string& address, bool onLoopback,
                               std::optional<std::string>& token,
-                              std::vector<std::string>& report) const {
+                              std::vector<std::string>& problems) const {
     const QHostAddress host(QString::fromStdString(address));
     token.reset();
     if (host.isLoopback() && !onLoopback)
@@ -46,40 +46,40 @@ bool ControlService::TokenFor(const std::string& address, bool onLoopback,
     std::string error;
     token = ReadOrMakeToken(programDir_ / kRemoteTokenFileName, error);
     if (!token) {
-        report.push_back("not listening on " + address + ": " + error);
+        problems.push_back("not listening on " + address + ": " + error);
         return false;
     }
     return true;
 }
 
-bool ControlService::Start(std::vector<std::string>& report) {
+bool ControlService::Start(std::vector<std::string>& serving, std::vector<std::string>& problems) {
     std::string error;
     local_ = std::make_unique<LineServer>(gate_, editor_);
     const auto socketPath = programDir_ / kSocketFileName;
     if (!local_->Listen(socketPath, error)) {
-        report.push_back("not serving other programs: " + error);
+        problems.push_back("not serving other programs: " + error);
         local_.reset();
         return false;
     }
-    report.push_back("serving " + socketPath.string());
+    serving.push_back("serving " + socketPath.string());
 
     EnsureRemoteSettingsFile(programDir_);
     const RemoteSettings settings = ReadRemoteSettings(programDir_, error);
     if (!error.empty())
-        report.push_back(std::string(kRemoteSettingsFileName) + ": " + error);
+        problems.push_back(std::string(kRemoteSettingsFileName) + ": " + error);
     if (settings.line.enabled) {
         const QHostAddress address(QString::fromStdString(settings.line.address));
         std::optional<std::string> token;
         if (address.isNull()) {
-            report.push_back("[Line] Address=" + settings.line.address + " is not an address");
-        } else if (TokenFor(settings.line.address, settings.tokenOnLoopback, token, report)) {
+            problems.push_back("[Line] Address=" + settings.line.address + " is not an address");
+        } else if (TokenFor(settings.line.address, settings.tokenOnLoopback, token, problems)) {
             tcp_ = std::make_unique<LineServer>(gate_, editor_);
             if (tcp_->ListenTcp(address, static_cast<quint16>(settings.line.port), token, error)) {
-                report.push_back("serving the line protocol on " + settings.line.address + ":" +
-                                 std::to_string(settings.line.port) +
-                                 (token ? " (token required)" : ""));
+                serving.push_back("serving the line protocol on " + settings.line.address + ":" +
+                                  std::to_string(settings.line.port) +
+                                  (token ? " (token required)" : ""));
             } else {
-                report.push_back("not serving the line protocol: " + error);
+                problems.push_back("not serving the line protocol: " + error);
                 tcp_.reset();
             }
         }

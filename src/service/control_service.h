@@ -33,10 +33,10 @@ public:
     ~ControlService() override;
 
     // Serves the local socket and the listeners remote.ini turns on (writing remote.ini
-    // with everything off when there is none). Every line of report says what is served,
-    // or what is not and why. False when the local socket cannot be served (another
-    // process serves this program directory): nothing is served then.
-    bool Start(std::vector<std::string>& report);
+    // with everything off when there is none). A line in serving for each, and one in
+    // problems for what is not served and why. False when the local socket cannot be
+    // served (another process serves this program directory): nothing is served then.
+    bool Start(std::vector<std::string>& serving, std::vector<std::string>& problems);
 
     LineServer& Local() { return *local_; }
     LineServer* Tcp() { return tcp_.get(); }
@@ -44,7 +44,7 @@ public:
 private:
     // The token a listener on address needs (always one off the loopback), or nothing.
     bool TokenFor(const std::string& address, bool onLoopback, std::optional<std::string>& token,
-                  std::vector<std::string>& report) const;
+                  std::vector<std::string>& problems) const;
 
     ControlGate& gate_;
     CardEditor& editor_;

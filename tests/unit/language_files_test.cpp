@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/store/language_keys.h"
+#include "core/store/remote_text_keys.h"
 #include "support/ini_file.h"
 
 namespace {
@@ -52,6 +53,7 @@ std::vector<std::string> RequiredKeys() {
     add(kov::kPackageTextKeys);
     add(kov::kOnlineScheduleTextKeys);
     add(kov::kFileFaultTextKeys);
+    add(kov::kRemoteTextKeys);
     add(kov::kCaptionKeys);
     for (const kov::MenuKey& menu : kov::kMenuKeys)
         keys.emplace_back(menu.key);

@@ -25,7 +25,7 @@
 #include "core/store/settings.h"
 #include "core/store/state_saver.h"
 #include "service/control_service.h"
-#include "service/thread_call.h"
+#include "service/schedule_control.h"
 
 namespace kovctl {
 namespace {
@@ -125,44 +125,6 @@ private:
     bool synchronising_ = false;
 };
 
-// SCHEDULE for remote clients: the run lives on the main thread, so each call is carried
-// there and waited for.
-class HeadlessSchedule final : public kov::ScheduleControl {
-public:
-    HeadlessSchedule(kov::ScheduleRun& run, const kov::Language& language)
-        : run_(run), language_(language) {}
-
-    bool StartSchedule(const std::filesystem::path& file, std::string& error) override {
-        bool started = false;
-        if (!kov::service::CallOnThreadOf(qApp, [&] { started = run_.Start(file.string()); })) {
-            error = "the process is busy or stopping";
-            return false;
-        }
-        if (!started)
-            error = "cannot read the schedule " + file.string();
-        return started;
-    }
-    void StopSchedule() override {
-        kov::service::CallOnThreadOf(qApp, [&] { run_.Stop(); });
-    }
-    std::string DescribeSchedule() const override {
-        std::string text = "schedule=stopped";
-        kov::service::CallOnThreadOf(qApp, [&] {
-            if (!run_.Active())
-                return;
-            const auto status = run_.Status(true, language_);
-            text = "schedule=running file=\"" + run_.Path() + "\"";
-            if (status && !status->next.empty())
-                text += " next=\"" + status->next + "\"";
-        });
-        return text;
-    }
-
-private:
-    kov::ScheduleRun& run_;
-    const kov::Language& language_;
-};
-
 }  // namespace
 
 int RunServe(Context& context, const std::vector<std::string>& args) {
@@ -220,7 +182,7 @@ int RunServe(Context& context, const std::vector<std::string>& args) {
     HeadlessHost host(*link, editor, gate, language);
     kov::ScheduleRun run(*link, host);
     host.SetRun(&run);
-    HeadlessSchedule schedule(run, language);
+    kov::service::QueuedScheduleControl schedule(*qApp, run, language);
     gate.Commands().SetScheduleControl(&schedule);
     kov::PortWatch watch(*link, host);
     watch.Configure(link->portNumber, settings.ReadHeartbeatSeconds());
@@ -230,13 +192,15 @@ int RunServe(Context& context, const std::vector<std::string>& args) {
     QObject::connect(&watchTimer, &QTimer::timeout, [&] { watch.Tick(motherBoard); });
     watchTimer.start(250);
 
-    std::vector<std::string> report;
+    std::vector<std::string> served, problems;
     int rc = kExitOk;
     {
         kov::service::ControlService service(gate, editor, dir);
-        const bool serving = service.Start(report);
-        for (const std::string& line : report)
-            (serving ? std::cout : std::cerr) << "kovctl serve: " << line << std::endl;
+        const bool serving = service.Start(served, problems);
+        for (const std::string& line : served)
+            Say(line);
+        for (const std::string& line : problems)
+            std::cerr << "kovctl serve: " << line << std::endl;
         if (!serving) {
             rc = kExitFailed;
         } else {

@@ -4,7 +4,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "core/link/command_log.h"
 #include "core/link/serial_comm.h"
 #include "core/platform/posix_serial_port.h"
 #include "core/platform/program_dir.h"
@@ -15,7 +18,7 @@
 #include "core/store/data_folder.h"
 #include "core/store/language.h"
 #include "core/store/settings.h"
-#include "service/line_server.h"
+#include "service/control_service.h"
 #include "ui/kit/operator_dialogs.h"
 #include "ui/kit/relabel.h"
 #include "ui/shell/control_map.h"
@@ -73,6 +76,14 @@ int CKovApp::Run(int argc, char** argv) {
     Language language(*folders);
     language.Load(SystemLanguageName());
 
+    // One process serves a program folder's rack; a second start says which and ends.
+    if (const auto pid = service::ServingProcess(folders->data)) {
+        dialogs.Message(nullptr,
+                        ToQString(FillText(language.Text("IDS_ALREADY_SERVED"),
+                                           {std::to_string(*pid), folders->data.string()})),
+                        MessageIcon::kWarning);
+        return 1;
+    }
     CSerialComm& link = CSerialComm::Instance();
     link.SetPort(std::make_unique<PosixSerialPort>(folders->data));
     CardConfiguration config;
@@ -83,12 +94,20 @@ int CKovApp::Run(int argc, char** argv) {
                        StateChangedEvent(),     dialogs,          documents};
     CKovDlg window(context);
     window.Initialise();
-    // Programs of this user on this computer (kovctl, scripts, panels) drive the rack
-    // through the window's own card editor.
-    service::LineServer server(context.gate, context.editor);
-    std::string serveError;
-    if (!server.Listen(folders->data / service::kSocketFileName, serveError))
-        std::fprintf(stderr, "kov-q730: not serving other programs: %s\n", serveError.c_str());
+    // Other programs (kovctl, scripts, panels, control systems) drive the rack through the
+    // window's own card editor.
+    service::ControlService service(context.gate, context.editor, folders->data);
+    std::vector<std::string> serving, problems;
+    service.Start(serving, problems);
+    for (const auto* lines : {&serving, &problems}) {
+        for (const std::string& line : *lines) {
+            std::fprintf(stderr, "kov-q730: %s\n", line.c_str());
+            if (link.Log() != nullptr)
+                link.Log()->WriteLine("Service: " + line);
+        }
+    }
+    if (!problems.empty())
+        window.ReportStatusKey("IDS_REMOTE_NOT_SERVED", {problems.front()});
     window.show();
     StartControlMapFromEnvironment(window);
     return app.exec();

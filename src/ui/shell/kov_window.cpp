@@ -18,6 +18,7 @@
 #include "ui/kit/window_messages.h"
 #include "ui/shell/main_window_ids.h"
 #include "ui/shell/qt_translations.h"
+#include "ui/shell/remote_activity.h"
 
 namespace kov::ui {
 
@@ -62,6 +63,7 @@ CKovDlg::CKovDlg(AppContext& context, QWidget* parent)
          [this] { SynchroniseDevice(); }, [this] { return sync_->Busy(); },
          [this](const char* key, const std::string& arg) { status_->ReportStatusKey(key, {arg}); },
          [this] { return log_.get(); }});
+    remote_ = new RemoteActivity(context_, *status_, *schedule_, this);
     // A script entry's synchronisation has ended: what waited behind it runs now.
     connect(this, &CKovDlg::synchroniseFinished, this, [this] { schedule_->Run().RunPending(); });
 }

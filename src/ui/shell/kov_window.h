@@ -32,6 +32,7 @@ class StateSaver;
 namespace kov::ui {
 
 class QtTranslations;
+class RemoteActivity;
 
 class CKovDlg final : public QMainWindow, public IsScheduleEvent {
     Q_OBJECT
@@ -97,6 +98,10 @@ public:
     void WatchPort() { port_->Watch().Tick(context_.config.motherBoardId); }
     // Says in the status bar when the automatic save or the command log starts failing,
     // and again when it works again. Runs with the port watcher.
+    // Says the text of key, with args for %1, %2 ..., on the outcome line.
+    void ReportStatusKey(const char* key, std::vector<std::string> args) {
+        status_->ReportStatusKey(key, std::move(args));
+    }
     void WatchStorage() { status_->WatchStorage(saver_.get(), log_.get()); }
 
     // Online schedules (see SchedulePanel): the editor (menu 32798), the runner window
@@ -146,6 +151,7 @@ private:
     SyncPanel* sync_ = nullptr;
     ProjectCommands* project_ = nullptr;
     SchedulePanel* schedule_ = nullptr;  // the online schedule run, its timers and field
+    RemoteActivity* remote_ = nullptr;   // what remote clients did, in the status area
     QTimer* portWatch_ = nullptr;
 };
 

@@ -58,6 +58,7 @@ bool ProjectCommands::OpenScheduled(const std::string& utf8Path) {
 void ProjectCommands::RecallTemplate(int n) {
     const bool opened =
         kov::RecallTemplate(context_.link, context_.records, context_.programDir, n).opened;
+    context_.gate.Commands().NoteTemplateRecalled(n);
     if (!opened)
         status_.FileMessage("IDS_FIND_FILE", TemplatePath(n));
     cards_.RefreshAfterRead();
