@@ -7,6 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -296,6 +301,46 @@ private slots:
         s.server.Stop();
         QTRY_VERIFY(reader.Ended());
         QCOMPARE(s.server.StreamCount(), 0);
+    }
+
+    void aStreamThatStopsReadingIsDroppedAndHoldsNobodyUp() {
+        Served s;
+        // A client with a small window that asks for the stream and never reads it.
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        const int small = 1024;
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(s.server.Port()));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QCOMPARE(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        const std::string request = "GET /api/events HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        QCOMPARE(::write(fd, request.data(), request.size()), ssize_t(request.size()));
+        QTRY_COMPARE(s.server.StreamCount(), 1);
+        // The edits go on whatever the stream does with them.
+        auto& editor = s.program.Context().editor;
+        for (int i = 0; i < 400000 && s.server.StreamCount() > 0; ++i)
+            editor.SetSource(129, kov::SourceLayer::kInputPicture, 1 + i % 2);
+        QTRY_COMPARE_WITH_TIMEOUT(s.server.StreamCount(), 0, 10000);
+        QCOMPARE(Call(s.server.Port(), "GET", "/api/cards/129/source").status, 200);
+        ::close(fd);
+    }
+
+    void atMost32StreamsAreServed() {
+        Served s;
+        std::vector<std::unique_ptr<EventReader>> readers;
+        for (int i = 0; i < kov::service::kMaxEventStreams; ++i)
+            readers.push_back(std::make_unique<EventReader>(s.server.Port()));
+        QTRY_COMPARE(s.server.StreamCount(), kov::service::kMaxEventStreams);
+        const Reply refused = Call(s.server.Port(), "GET", "/api/events");
+        QCOMPARE(refused.status, 503);
+        QCOMPARE(Field(refused, "error"), QString(R"("busy")"));
+        // Plain requests are still served.
+        QCOMPARE(Call(s.server.Port(), "GET", "/api/cards").status, 200);
+        s.server.Stop();
+        for (const auto& reader : readers)
+            QTRY_VERIFY(reader->Ended());
     }
 
     void commandsThatChangeTheRackAreBusyWhileTheWindowHoldsTheLink() {
