@@ -139,7 +139,7 @@ public:
         port_ = bound;
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         // Stop only reaches a server that runs: wait until it does.
-        while (!server_.is_running())
+        for (int i = 0; i < 5000 && !server_.is_running(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return true;
     }

@@ -38,7 +38,9 @@ public:
     // The port listened on; 0 before Listen.
     int Port() const;
 
-    // Ends the event streams, stops listening and waits for the requests in progress.
+    // Ends the event streams, stops listening and waits for the requests in progress (a
+    // kept-alive connection or a request still arriving holds it back 2 s at most). The
+    // server does not listen again.
     void Stop();
 
     // Event streams open now.

@@ -19,6 +19,7 @@
 #include "app/control_fields.h"
 #include "fixtures/test_program.h"
 #include "service/http_server.h"
+#include "service/json_reply.h"
 
 using kov::service::HttpServer;
 using Json = nlohmann::ordered_json;
@@ -123,6 +124,26 @@ class HttpServerTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void replyTextsBecomeJsonObjects() {
+        const struct {
+            const char* text;
+            const char* json;
+        } cases[] = {
+            {"source=3 asked=-5", R"({"source":3,"asked":-5})"},
+            {"input=129,130 output=", R"({"input":[129,130],"output":[]})"},
+            {"port=COM7 open=1 screen=3840x2160",
+             R"({"port":"COM7","open":1,"screen":"3840x2160"})"},
+            {"time=\"2026-05-01 08:00:00\"", R"({"time":"2026-05-01 08:00:00"})"},
+            {"file=\"wall one.scpx\" ignored=0", R"({"file":"wall one.scpx","ignored":0})"},
+            {"template=3 nofile", R"({"template":3,"nofile":true})"},
+            {"code=\"7\" list=1,x big=12345678901234567890",
+             R"({"code":"7","list":"1,x","big":"12345678901234567890"})"},
+            {"", "{}"},
+        };
+        for (const auto& c : cases)
+            QCOMPARE(Text(kov::service::ReplyObject(c.text)), QString(c.json));
+    }
+
     void aPatchSendsTheWindowsFramesAndTellsTheValuesUsedAndAsked() {
         Served s;
         const Reply reply =
