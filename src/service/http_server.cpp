@@ -74,11 +74,6 @@ public:
         server_.set_read_timeout(kIdleSeconds);
         server_.set_write_timeout(kIdleSeconds);
         server_.set_tcp_nodelay(true);
-        server_.set_pre_routing_handler(
-            [this](const httplib::Request& req, httplib::Response& res) {
-                return Authorised(req, res) ? httplib::Server::HandlerResponse::Unhandled
-                                            : httplib::Server::HandlerResponse::Handled;
-            });
         const auto handle = [this](const httplib::Request& req, httplib::Response& res) {
             Handle(req, res);
         };
@@ -192,6 +187,10 @@ private:
     }
 
     void Handle(const httplib::Request& req, httplib::Response& res) {
+        // The token is checked once the body has been read, so a refused request leaves
+        // nothing unread on a kept-alive connection.
+        if (!Authorised(req, res))
+            return;
         const HttpPlan plan = PlanRequest(req.method, req.path, req.body);
         const ControlClient client{req.remote_addr, false};
         switch (plan.kind) {

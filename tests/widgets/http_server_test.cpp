@@ -304,6 +304,15 @@ private slots:
             200);
         QCOMPARE(Call(port, "GET", "/api/cards", {}, {{"Authorization", "s3cret-token"}}).status,
                  401);
+        // A refused body is not taken for the next request of a kept-alive connection.
+        httplib::Client client("127.0.0.1", port);
+        client.set_keep_alive(true);
+        const auto refused = client.Patch("/api/cards/129", R"({"source":2})", "application/json");
+        QVERIFY(refused && refused->status == 401);
+        client.set_bearer_token_auth("s3cret-token");
+        const auto served = client.Patch("/api/cards/129", R"({"source":2})", "application/json");
+        QVERIFY(served);
+        QCOMPARE(served->status, 200);
     }
 
     void theEventStreamTellsEveryChangeAndEndsWhenTheServerStops() {
