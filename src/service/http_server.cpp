@@ -1,6 +1,7 @@
 #include "service/http_server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <cctype>
 #include <cerrno>
@@ -74,6 +75,12 @@ public:
         server_.set_read_timeout(kIdleSeconds);
         server_.set_write_timeout(kIdleSeconds);
         server_.set_tcp_nodelay(true);
+        // httplib's default adds SO_REUSEPORT, which lets a second process listen on the
+        // same port and take some of the connections; a port in use must be refused.
+        server_.set_socket_options([](socket_t socket) {
+            const int yes = 1;
+            ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        });
         const auto handle = [this](const httplib::Request& req, httplib::Response& res) {
             Handle(req, res);
         };

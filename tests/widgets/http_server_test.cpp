@@ -373,6 +373,16 @@ private slots:
             QTRY_VERIFY(reader->Ended());
     }
 
+    void aPortInUseIsRefusedWithTheReason() {
+        Served s;
+        HttpServer second(s.program.Context().gate, s.program.Context().editor);
+        std::string error;
+        QVERIFY(!second.Listen("127.0.0.1", s.server.Port(), std::nullopt, error));
+        QVERIFY2(error.find("127.0.0.1:" + std::to_string(s.server.Port())) == 0, error.c_str());
+        QVERIFY2(error.find("in use") != std::string::npos, error.c_str());
+        QCOMPARE(Call(s.server.Port(), "GET", "/api/cards").status, 200);
+    }
+
     void commandsThatChangeTheRackAreBusyWhileTheWindowHoldsTheLink() {
         Served s;
         const int port = s.server.Port();
