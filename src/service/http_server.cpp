@@ -229,7 +229,11 @@ private:
         auto stream = std::make_shared<Stream>();
         {
             std::lock_guard lock(mutex_);
-            if (stopping_ || streams_.size() >= static_cast<std::size_t>(kMaxEventStreams)) {
+            if (stopping_) {
+                Answer(res, ErrorAnswer(503, "busy", "the service is stopping"));
+                return;
+            }
+            if (streams_.size() >= static_cast<std::size_t>(kMaxEventStreams)) {
                 Answer(res, ErrorAnswer(503, "busy",
                                         "at most " + std::to_string(kMaxEventStreams) +
                                             " event streams are served at once"));
