@@ -204,6 +204,13 @@ private slots:
         QCOMPARE(Text(Call(port, "POST", "/api/open", R"({"file":"wall one.scpx"})").body),
                  QString(R"({"file":"wall one.scpx","ignored":0})"));
         QCOMPARE(Call(port, "POST", "/api/fade", R"({"picture":1,"seconds":2})").status, 200);
+        // curl -d sends a form's content type; the body is read as JSON all the same.
+        httplib::Client client("127.0.0.1", port);
+        const auto form =
+            client.Patch("/api/cards/129", R"({"source":1})", "application/x-www-form-urlencoded");
+        QVERIFY(form);
+        QCOMPARE(QString::fromStdString(form->body).trimmed(),
+                 QString(R"({"card":129,"fields":{"source":{"used":1}}})"));
     }
 
     void errorsAnswerTheirStatusAndSendNothing() {
