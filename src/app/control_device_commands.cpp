@@ -28,6 +28,13 @@ std::string SlotList(const std::array<int, kSlotCount>& ids) {
     return text;
 }
 
+// A file name as a reply's value: in double quotes when it holds a space, so the reply
+// stays a list of key=value words.
+std::string FileValue(const std::filesystem::path& path) {
+    const std::string name = path.filename().string();
+    return name.find_first_of(" \t") == std::string::npos ? name : "\"" + name + "\"";
+}
+
 bool ConfirmWord(const std::vector<std::string>& words) {
     return words.size() == 2 && UpperWord(words[1]) == "CONFIRM";
 }
@@ -80,7 +87,7 @@ ControlReply ControlCommands::Open(const std::vector<std::string>& words,
         return ControlReply::Error("failed", "cannot read " + path->string());
     editor_.RecordsReplaced(EditOrigin::kRemote);
     std::string text =
-        "file=" + path->filename().string() + " ignored=" + std::to_string(report.ignored.size());
+        "file=" + FileValue(*path) + " ignored=" + std::to_string(report.ignored.size());
     if (report.stopped)
         text += " stopped-at-line=" + std::to_string(report.stopped->line);
     return ControlReply::Ok(text);
@@ -96,7 +103,7 @@ ControlReply ControlCommands::Save(const std::vector<std::string>& words,
         return ControlReply::Error("bad-value", error);
     if (!WriteProjectFile(*path, editor_.Records().Snapshot()))
         return ControlReply::Error("failed", "cannot write " + path->string());
-    return ControlReply::Ok("file=" + path->filename().string());
+    return ControlReply::Ok("file=" + FileValue(*path));
 }
 
 ControlReply ControlCommands::Sync(const std::vector<std::string>& words,

@@ -208,6 +208,9 @@ TEST_F(ControlCommandsTest, ProjectFilesAreOpenedSavedAndSynchronisedWithinTheir
     EXPECT_EQ(Run("GET 129 source"), "OK source=3");
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].part, CardPart::kRecords);
+    // A name with a space comes back in quotes, one value.
+    EXPECT_EQ(Run("SAVE \"wall two.scpx\"", network), "OK file=\"wall two.scpx\"");
+    EXPECT_EQ(Run("OPEN \"wall two.scpx\"", network), "OK file=\"wall two.scpx\" ignored=0");
 
     // A client on the network names project files of the program directory only; a
     // program of this user may name any.
