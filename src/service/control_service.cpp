@@ -5,6 +5,7 @@
 
 #include "app/control_commands.h"
 #include "core/store/remote_settings.h"
+#include "service/http_server.h"
 #include "service/line_server.h"
 
 namespace kov::service {
@@ -81,6 +82,20 @@ bool ControlService::Start(std::vector<std::string>& serving, std::vector<std::s
             } else {
                 problems.push_back("not serving the line protocol: " + error);
                 tcp_.reset();
+            }
+        }
+    }
+    if (settings.http.enabled) {
+        std::optional<std::string> token;
+        if (TokenFor(settings.http.address, settings.tokenOnLoopback, token, problems)) {
+            http_ = std::make_unique<HttpServer>(gate_, editor_);
+            if (http_->Listen(settings.http.address, settings.http.port, token, error)) {
+                serving.push_back("serving HTTP on " + settings.http.address + ":" +
+                                  std::to_string(http_->Port()) +
+                                  (token ? " (token required)" : ""));
+            } else {
+                problems.push_back("not serving HTTP: " + error);
+                http_.reset();
             }
         }
     }

@@ -18,6 +18,7 @@ class ControlGate;
 
 namespace kov::service {
 
+class HttpServer;
 class LineServer;
 
 // The process that serves the program directory's socket, as its STATUS tells: its PID, or
@@ -30,6 +31,7 @@ class ControlService final : public QObject {
 public:
     ControlService(ControlGate& gate, CardEditor& editor, std::filesystem::path programDir,
                    QObject* parent = nullptr);
+    // Stops every listener; open event streams end.
     ~ControlService() override;
 
     // Serves the local socket and the listeners remote.ini turns on (writing remote.ini
@@ -40,6 +42,7 @@ public:
 
     LineServer& Local() { return *local_; }
     LineServer* Tcp() { return tcp_.get(); }
+    HttpServer* Http() { return http_.get(); }
 
 private:
     // The token a listener on address needs (always one off the loopback), or nothing.
@@ -51,6 +54,7 @@ private:
     std::filesystem::path programDir_;
     std::unique_ptr<LineServer> local_;
     std::unique_ptr<LineServer> tcp_;
+    std::unique_ptr<HttpServer> http_;
 };
 
 }  // namespace kov::service
