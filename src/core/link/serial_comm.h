@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "core/link/frame.h"
@@ -55,6 +56,8 @@ public:
     bool CheckHangUp();
     // errno of the last failed Open, 0 when unknown.
     int LastOpenError() const { return port_ ? port_->LastOpenError() : 0; }
+    // The system's reason for the last failed Open in words, empty when unknown.
+    std::string LastOpenReason() const { return port_ ? port_->LastOpenReason() : std::string(); }
     // Writes all n bytes: n, or -1 on failure, a write that stalls, or a closed port.
     virtual int Write(const std::uint8_t* data, int n);
     // Reads exactly n bytes: n, or -1 on failure or time-out. Bytes read before the

@@ -105,6 +105,8 @@ inline constexpr std::array<std::string_view, 10> kExtraTextKeys = {
 // what the status bar says when the device goes away and comes back.
 //  IDS_PORT_MISSING / IDS_PORT_DENIED / IDS_PORT_BUSY - the open failed (the system's
 //    reason follows the text);
+//  IDS_PORT_NETWORK - a network port could not be connected (host, port and the system's
+//    reason follow the text);
 //  IDS_DEVICE_GONE - the device went away, the program waits for it;
 //  IDS_DEVICE_BACK - the port is open again; changes made meanwhile did not reach the
 //    device: synchronise now?
@@ -114,10 +116,11 @@ inline constexpr std::array<std::string_view, 10> kExtraTextKeys = {
 //  IDS_DEVICE_ANSWERS - the silent device answers the heartbeat again;
 //  IDS_HEARTBEAT_TIP - the port line's tooltip: the last heartbeat's answer time (%1 ms)
 //    and when it came (%2).
-inline constexpr std::array<std::string_view, 9> kPortTextKeys = {
-    "IDS_PORT_MISSING",  "IDS_PORT_DENIED",    "IDS_PORT_BUSY",
-    "IDS_DEVICE_GONE",   "IDS_DEVICE_BACK",    "IDS_DEVICE_BACK_UNSYNCED",
-    "IDS_DEVICE_SILENT", "IDS_DEVICE_ANSWERS", "IDS_HEARTBEAT_TIP",
+inline constexpr std::array<std::string_view, 10> kPortTextKeys = {
+    "IDS_PORT_MISSING",         "IDS_PORT_DENIED",   "IDS_PORT_BUSY",
+    "IDS_PORT_NETWORK",         "IDS_DEVICE_GONE",   "IDS_DEVICE_BACK",
+    "IDS_DEVICE_BACK_UNSYNCED", "IDS_DEVICE_SILENT", "IDS_DEVICE_ANSWERS",
+    "IDS_HEARTBEAT_TIP",
 };
 
 // The status area and the card configuration dialog:
