@@ -102,6 +102,8 @@ bool NetworkPort::OpenAddress(const NetworkAddress& address, int baud, int timeo
     lastOpenError_ = 0;
     lastOpenReason_.clear();
     timeout_ = timeout;
+    baud_ = baud > 0 ? baud : 9600;
+    lineIdleAt_ = SteadyClock::now();
     telnet_ = address.kind == NetworkKind::kRfc2217;
     codec_ = TelnetCodec();
     inbox_.clear();
@@ -192,9 +194,22 @@ bool NetworkPort::Negotiate(int baud, int waitMs) {
     return true;
 }
 
+// A server closes its serial device when the connection ends, and may discard what it has
+// not yet sent on the line (ser2net does): a frame written just before closing (a script's
+// one command) would be lost. So the connection stays until those bytes are out.
+void NetworkPort::WaitForLine() const {
+    constexpr auto kServerMargin = std::chrono::milliseconds(30);
+    const auto until = lineIdleAt_ + kServerMargin;
+    const auto now = SteadyClock::now();
+    if (until > now && until - now < std::chrono::seconds(5))
+        std::this_thread::sleep_for(until - now);
+}
+
 void NetworkPort::Close() {
     if (fd_ < 0)
         return;
+    if (!HungUp())
+        WaitForLine();
     ::close(fd_);
     fd_ = -1;
     inbox_.clear();
@@ -273,12 +288,16 @@ std::size_t NetworkPort::WriteSome(const std::uint8_t* data, std::size_t n) {
         ThrowSocketError();
     if (!telnet_) {
         SendAll(data, n, WriteWaitMs(n, timeout_));
-        return n;
+    } else {
+        std::vector<std::uint8_t> wire;
+        wire.reserve(n + 4);
+        TelnetCodec::Escape(data, n, wire);
+        SendAll(wire.data(), wire.size(), WriteWaitMs(n, timeout_));
     }
-    std::vector<std::uint8_t> wire;
-    wire.reserve(n + 4);
-    TelnetCodec::Escape(data, n, wire);
-    SendAll(wire.data(), wire.size(), WriteWaitMs(n, timeout_));
+    // Ten bits per byte on the server's line, after what is still on its way out.
+    const auto now = SteadyClock::now();
+    lineIdleAt_ = std::max(lineIdleAt_, now) +
+                  std::chrono::microseconds(static_cast<std::int64_t>(n) * 10'000'000 / baud_);
     return n;
 }
 

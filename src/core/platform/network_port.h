@@ -4,6 +4,7 @@
 // the time-outs and results of the serial port, so the link above cannot tell the two
 // apart; a connection that drops or hangs counts as an unplugged adapter.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,8 +55,13 @@ private:
     bool Receive(int waitMs);
     [[noreturn]] void ThrowSocketError() const;
 
+    // Waits until the bytes written so far have had time to leave the server's serial line.
+    void WaitForLine() const;
+
     int fd_ = -1;
     int timeout_ = 0;
+    int baud_ = 9600;
+    std::chrono::steady_clock::time_point lineIdleAt_{};  // when the written bytes are out
     bool telnet_ = false;
     TelnetCodec codec_;
     std::vector<std::uint8_t> inbox_;  // data received and not yet read
