@@ -7,6 +7,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -202,6 +203,75 @@ TEST(NetworkPort, ServerClosingIsAnUnplug) {
     EXPECT_FALSE(link.Reopen());
     EXPECT_EQ(link.LastOpenError(), ECONNREFUSED);
     EXPECT_TRUE(link.Disconnected());
+}
+
+// A listener whose accept queue is full drops further connection requests without an
+// answer, like a server behind a dead network: a connect to it stays in progress.
+class FullListener {
+public:
+    FullListener() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), len);
+        ::listen(fd_, 0);
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        // Fill the queue until a connection request goes unanswered.
+        for (int i = 0; i < 8 && !full_; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            fillers_.push_back(fd);
+            ::connect(fd, reinterpret_cast<sockaddr*>(&addr), len);
+            pollfd pfd{fd, POLLOUT, 0};
+            full_ = ::poll(&pfd, 1, 100) == 0;
+        }
+    }
+    ~FullListener() {
+        for (int fd : fillers_)
+            ::close(fd);
+        ::close(fd_);
+    }
+    bool Full() const { return full_; }
+    int Port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+    bool full_ = false;
+    std::vector<int> fillers_;
+};
+
+// The port watch calls ReopenAddress every tick: against a server that does not answer, no
+// call waits longer than a moment, and after one read time-out the attempt reports a
+// time-out and starts again; a server that answers is connected to.
+TEST(NetworkPort, ReopeningNeverWaitsLongForAServerThatDoesNotAnswer) {
+    FullListener silent;
+    if (!silent.Full())
+        GTEST_SKIP() << "this kernel answers every connection request on loopback";
+    NetworkPort port;
+    const NetworkAddress address = Loopback(NetworkKind::kRaw, silent.Port());
+    const auto start = std::chrono::steady_clock::now();
+    bool timedOut = false;
+    while (!timedOut && std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
+        const auto call = std::chrono::steady_clock::now();
+        EXPECT_FALSE(port.ReopenAddress(address, 9600, 1));
+        EXPECT_LT(std::chrono::steady_clock::now() - call, std::chrono::milliseconds(200));
+        timedOut = port.LastOpenError() == ETIMEDOUT;
+        if (!timedOut) {
+            EXPECT_EQ(port.LastOpenError(), EINPROGRESS);
+        }
+    }
+    EXPECT_TRUE(timedOut);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(650));
+
+    Listener server;
+    bool opened = false;
+    for (int call = 0; call < 50 && !opened; ++call)
+        opened = port.ReopenAddress(Loopback(NetworkKind::kRaw, server.Port()), 9600, 1);
+    EXPECT_TRUE(opened) << port.LastOpenReason();
+    EXPECT_TRUE(port.IsOpen());
 }
 
 TEST(NetworkPort, ConnectionErrorsCountAsAVanishedDevice) {

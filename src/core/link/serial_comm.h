@@ -116,7 +116,8 @@ public:
     std::array<std::uint8_t, kQueryReplySize> queryReply{};
 
 private:
-    bool OpenNumber(int number);
+    // again: the port watch opens a vanished port again (SerialPort::Reopen).
+    bool OpenNumber(int number, bool again);
     void NoteWritten(int bytes);
     // Closes the port when the error says the device has gone.
     void NoteFailure(const CSerialException& failure);

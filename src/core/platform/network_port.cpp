@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "core/platform/posix_serial_port.h"
 
@@ -44,9 +45,9 @@ struct Lookup {
     }
 };
 
-// getaddrinfo has no time-out of its own; it runs on a thread of its own so a slow name
-// server costs no more than waitMs.
-std::shared_ptr<Lookup> Resolve(const NetworkAddress& address, int waitMs) {
+// getaddrinfo has no time-out of its own: it runs on a thread of its own, so a slow name
+// server costs the caller no more than it is willing to wait.
+std::shared_ptr<Lookup> StartLookup(const NetworkAddress& address) {
     auto lookup = std::make_shared<Lookup>();
     std::thread([lookup, host = address.host, port = std::to_string(address.port)] {
         addrinfo hints{};
@@ -63,12 +64,35 @@ std::shared_ptr<Lookup> Resolve(const NetworkAddress& address, int waitMs) {
         lookup->finished = true;
         lookup->done.notify_all();
     }).detach();
-    std::unique_lock<std::mutex> lock(lookup->mutex);
-    if (!lookup->done.wait_for(lock, std::chrono::milliseconds(waitMs),
-                               [&] { return lookup->finished; })) {
-        return nullptr;
-    }
     return lookup;
+}
+
+// True when the lookup has finished within waitMs.
+bool AwaitLookup(Lookup& lookup, int waitMs) {
+    std::unique_lock<std::mutex> lock(lookup.mutex);
+    return lookup.done.wait_for(lock, std::chrono::milliseconds(waitMs),
+                                [&] { return lookup.finished; });
+}
+
+std::shared_ptr<Lookup> Resolve(const NetworkAddress& address, int waitMs) {
+    std::shared_ptr<Lookup> lookup = StartLookup(address);
+    return AwaitLookup(*lookup, waitMs) ? lookup : nullptr;
+}
+
+// The resolver's failure as an errno and the resolver's words.
+std::pair<int, std::string> LookupFailure(const Lookup& lookup) {
+    if (lookup.result == EAI_SYSTEM)
+        return {lookup.error, std::strerror(lookup.error)};
+    return {EHOSTUNREACH, ::gai_strerror(lookup.result)};
+}
+
+// The result of a non-blocking connect that poll found ready: 0 or the errno.
+int ConnectResult(int fd) {
+    int error = 0;
+    socklen_t len = sizeof error;
+    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) != 0)
+        return errno;
+    return error;
 }
 
 void SetOption(int fd, int level, int name, int value) {
@@ -82,8 +106,98 @@ bool IsTimeOutOrGone(int error) {
 
 }  // namespace
 
+// A connection being made again for the port watch, across its ticks: the lookup, then one
+// non-blocking connect per address, each call looking only briefly.
+struct NetworkPort::Pending {
+    NetworkAddress address;
+    SteadyClock::time_point deadline;
+    std::shared_ptr<Lookup> lookup;
+    const addrinfo* next = nullptr;  // the address to try after the one in progress
+    int fd = -1;
+    int error = ETIMEDOUT;
+    ~Pending() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+NetworkPort::NetworkPort() = default;
+
 NetworkPort::~NetworkPort() {
     Close();
+}
+
+bool NetworkPort::ReopenAddress(const NetworkAddress& address, int baud, int timeout) {
+    constexpr int kLookMs = 20;
+    if (fd_ >= 0)
+        Close();
+    if (!pending_ || pending_->address.Url() != address.Url()) {
+        pending_ = std::make_unique<Pending>();
+        pending_->address = address;
+        pending_->deadline = SteadyClock::now() + std::chrono::milliseconds(ReadWaitMs(timeout));
+        pending_->lookup = StartLookup(address);
+    }
+    Pending& p = *pending_;
+    const auto giveUp = [this](int error, std::string reason) {
+        pending_.reset();
+        return Fail(error, std::move(reason));
+    };
+    if (!AwaitLookup(*p.lookup, std::min(kLookMs, MsLeft(p.deadline)))) {
+        if (SteadyClock::now() >= p.deadline)
+            return giveUp(ETIMEDOUT, "the host name could not be looked up in time");
+        lastOpenError_ = EINPROGRESS;
+        return false;
+    }
+    if (p.lookup->result != 0) {
+        auto [error, reason] = LookupFailure(*p.lookup);
+        return giveUp(error, std::move(reason));
+    }
+    if (p.fd < 0 && p.next == nullptr)
+        p.next = p.lookup->list;
+    while (p.fd < 0) {
+        if (p.next == nullptr)
+            return giveUp(p.error, std::strerror(p.error));
+        const addrinfo* a = p.next;
+        p.next = a->ai_next;
+        p.fd =
+            ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+        if (p.fd < 0) {
+            p.error = errno;
+            continue;
+        }
+        if (::connect(p.fd, a->ai_addr, a->ai_addrlen) == 0 || errno == EINPROGRESS)
+            break;
+        p.error = errno;
+        ::close(p.fd);
+        p.fd = -1;
+    }
+    pollfd pfd{p.fd, POLLOUT, 0};
+    int rc = 0;
+    do {
+        rc = ::poll(&pfd, 1, std::min(kLookMs, MsLeft(p.deadline)));
+    } while (rc < 0 && errno == EINTR);
+    if (rc == 0) {
+        if (SteadyClock::now() >= p.deadline)
+            return giveUp(ETIMEDOUT, std::strerror(ETIMEDOUT));
+        lastOpenError_ = EINPROGRESS;
+        return false;  // still connecting: look again at the next call
+    }
+    const int result = rc < 0 ? errno : ConnectResult(p.fd);
+    if (result != 0) {
+        p.error = result;
+        ::close(p.fd);
+        p.fd = -1;
+        if (p.next == nullptr)
+            return giveUp(result, std::strerror(result));
+        lastOpenError_ = result;
+        return false;  // the next address at the next call
+    }
+    const int fd = std::exchange(p.fd, -1);
+    pending_.reset();
+    Begin(baud, timeout, address);
+    fd_ = fd;
+    Tune();
+    return !telnet_ || Negotiate(baud, ReadWaitMs(timeout));
 }
 
 bool NetworkPort::Open(int, int, int) {
@@ -97,8 +211,7 @@ bool NetworkPort::Fail(int error, std::string reason) {
     return false;
 }
 
-bool NetworkPort::OpenAddress(const NetworkAddress& address, int baud, int timeout) {
-    Close();
+void NetworkPort::Begin(int baud, int timeout, const NetworkAddress& address) {
     lastOpenError_ = 0;
     lastOpenReason_.clear();
     timeout_ = timeout;
@@ -107,6 +220,11 @@ bool NetworkPort::OpenAddress(const NetworkAddress& address, int baud, int timeo
     telnet_ = address.kind == NetworkKind::kRfc2217;
     codec_ = TelnetCodec();
     inbox_.clear();
+}
+
+bool NetworkPort::OpenAddress(const NetworkAddress& address, int baud, int timeout) {
+    Close();
+    Begin(baud, timeout, address);
     const auto deadline = SteadyClock::now() + std::chrono::milliseconds(ReadWaitMs(timeout));
     if (!Connect(address, MsLeft(deadline)))
         return false;
@@ -119,9 +237,8 @@ bool NetworkPort::Connect(const NetworkAddress& address, int waitMs) {
     if (!lookup)
         return Fail(ETIMEDOUT, "the host name could not be looked up in time");
     if (lookup->result != 0) {
-        const int error = lookup->result == EAI_SYSTEM ? lookup->error : EHOSTUNREACH;
-        return Fail(error, lookup->result == EAI_SYSTEM ? std::strerror(error)
-                                                        : ::gai_strerror(lookup->result));
+        auto [error, reason] = LookupFailure(*lookup);
+        return Fail(error, std::move(reason));
     }
     int error = ETIMEDOUT;
     for (const addrinfo* a = lookup->list; a != nullptr; a = a->ai_next) {
@@ -142,14 +259,9 @@ bool NetworkPort::Connect(const NetworkAddress& address, int waitMs) {
                 error = ETIMEDOUT;
                 break;  // the whole time-out is spent
             }
-            int soError = 0;
-            socklen_t len = sizeof soError;
-            if (rc < 0)
-                soError = errno;
-            else if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &len) != 0)
-                soError = errno;
-            rc = soError == 0 ? 0 : -1;
-            errno = soError;
+            const int result = rc < 0 ? errno : ConnectResult(fd);
+            rc = result == 0 ? 0 : -1;
+            errno = result;
         }
         if (rc != 0) {
             error = errno;
@@ -161,13 +273,17 @@ bool NetworkPort::Connect(const NetworkAddress& address, int waitMs) {
     }
     if (fd_ < 0)
         return Fail(error, std::strerror(error));
+    Tune();
+    return true;
+}
+
+void NetworkPort::Tune() {
     SetOption(fd_, IPPROTO_TCP, TCP_NODELAY, 1);
     SetOption(fd_, SOL_SOCKET, SO_KEEPALIVE, 1);
     SetOption(fd_, IPPROTO_TCP, TCP_KEEPIDLE, kKeepAliveIdleSeconds);
     SetOption(fd_, IPPROTO_TCP, TCP_KEEPINTVL, kKeepAliveIntervalSeconds);
     SetOption(fd_, IPPROTO_TCP, TCP_KEEPCNT, kKeepAliveProbes);
     SetOption(fd_, IPPROTO_TCP, TCP_USER_TIMEOUT, kDeadPeerMs);
-    return true;
 }
 
 // Offers our options, waits for the server's answer to COM-port control and sets the line.
@@ -206,6 +322,7 @@ void NetworkPort::WaitForLine() const {
 }
 
 void NetworkPort::Close() {
+    pending_.reset();
     if (fd_ < 0)
         return;
     if (!HungUp())

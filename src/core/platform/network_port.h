@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ inline constexpr int kDeadPeerMs = 10'000;
 
 class NetworkPort final : public SerialPort {
 public:
-    NetworkPort() = default;
+    NetworkPort();
     ~NetworkPort() override;
     NetworkPort(const NetworkPort&) = delete;
     NetworkPort& operator=(const NetworkPort&) = delete;
@@ -33,6 +34,11 @@ public:
     // Resolves the host and connects within one read time-out (T x 700 ms); for RFC 2217
     // negotiates COM-port control and sets the line to baud 8N1 without flow control.
     bool OpenAddress(const NetworkAddress& address, int baud, int timeout);
+    // The port watch's attempt to connect again after the connection was lost: it looks
+    // for at most about 20 ms per call and goes on where it stopped at the next call, so a
+    // server that cannot be reached (packets dropped, no answer) never stalls the watcher's
+    // thread; after one read time-out without a connection the attempt starts afresh.
+    bool ReopenAddress(const NetworkAddress& address, int baud, int timeout);
     void Close() override;
     bool IsOpen() const override { return fd_ >= 0; }
     int LastOpenError() const override { return lastOpenError_; }
@@ -45,6 +51,12 @@ public:
     bool HungUp() const override;
 
 private:
+    struct Pending;
+
+    // Starts a connection's state: settings, an empty inbox, a fresh telnet codec.
+    void Begin(int baud, int timeout, const NetworkAddress& address);
+    // TCP_NODELAY and the keep-alive of the open socket.
+    void Tune();
     bool Fail(int error, std::string reason);
     bool Connect(const NetworkAddress& address, int waitMs);
     bool Negotiate(int baud, int waitMs);
@@ -67,6 +79,7 @@ private:
     std::vector<std::uint8_t> inbox_;  // data received and not yet read
     int lastOpenError_ = 0;
     std::string lastOpenReason_;
+    std::unique_ptr<Pending> pending_;  // a connection being made again, or none
 };
 
 // "cannot connect to rack1.example:4001 (tcp://rack1.example:4001): Connection refused",

@@ -37,6 +37,10 @@ public:
     // Returns false when the device cannot be opened. Throws CSerialException when the
     // line settings cannot be applied; the port then stays open.
     virtual bool Open(int port, int baud, int timeout) = 0;
+    // Opens again, from the port watch's tick, a port whose device went away. A port that
+    // can take long to open (a network connection) looks only briefly and goes on at the
+    // next call instead of waiting its whole time-out.
+    virtual bool Reopen(int port, int baud, int timeout) { return Open(port, baud, timeout); }
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
     // errno of the last failed Open, 0 when it succeeded or the reason is not known.

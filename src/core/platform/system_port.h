@@ -13,8 +13,10 @@ namespace kov {
 class SystemPort final : public SerialPort {
 public:
     explicit SystemPort(std::filesystem::path programDir);
+    ~SystemPort() override;
 
     bool Open(int port, int baud, int timeout) override;
+    bool Reopen(int port, int baud, int timeout) override;
     void Close() override;
     bool IsOpen() const override { return active_->IsOpen(); }
     int LastOpenError() const override { return active_->LastOpenError(); }
