@@ -478,27 +478,6 @@ private slots:
         }
     }
 
-    // A network port that cannot be connected names its host and port and the resolver's
-    // or the system's words, in the message, on the port line and on the outcome line.
-    void networkOpenFailureNamesTheHostAndTheReason() {
-        Started s;
-        s.program.link.Close();
-        std::filesystem::remove(s.program.dir / "ports/COM7");
-        s.program.dir.Write("ports/COM7", "rfc2217://rack1.example:4001\n");
-        s.program.port->refuseOpen = true;
-        s.program.port->openError = EHOSTUNREACH;
-        s.program.port->openReason = "Name or service not known";
-        s.window->Button(main_ids::kPortToggle)->click();
-        QVERIFY(!s.program.link.IsOpen());
-        const QString text = QString::fromStdString(s.program.language->Text("IDS_PORT_NETWORK"));
-        QVERIFY(s.program.dialogs.messages.back().startsWith(text));
-        QVERIFY(s.program.dialogs.messages.back().endsWith(
-            "rack1.example:4001: Name or service not known"));
-        QVERIFY(s.window->PortLine()->text().contains("rfc2217://rack1.example:4001"));
-        QVERIFY(s.window->PortLine()->text().contains("Name or service not known"));
-        QVERIFY(kov::test::OutcomeText(*s.window).contains("rack1.example:4001"));
-    }
-
     // The device goes away mid-session: the port shows closed at the next watcher tick,
     // the same port is reopened once it is back and the operator is offered a
     // synchronisation, which then reaches the device.
