@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "core/link/serial_comm.h"
-#include "core/platform/posix_serial_port.h"
+#include "core/platform/system_port.h"
 #include "core/store/auto_reset_event.h"
 #include "core/store/card_inventory.h"
 #include "core/store/card_records.h"
@@ -36,7 +36,7 @@ struct MainWindowRig {
                   language,   stateChanged, dialogs, documents},
           window(context) {
         language.Load("english");
-        link.SetPort(std::make_unique<PosixSerialPort>(programDir));
+        link.SetPort(std::make_unique<SystemPort>(programDir));
     }
 
     Language language;

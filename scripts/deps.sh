@@ -17,7 +17,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config googletest libgtest-dev libgmock-dev
           qt6-base-dev qt6-base-dev-tools libgl-dev fonts-wqy-microhei xvfb xdotool xauth
           poppler-utils dpkg-dev xdg-utils qt6-translations-l10n shellcheck socat
-          libcpp-httplib-dev nlohmann-json3-dev)
+          libcpp-httplib-dev nlohmann-json3-dev ser2net)
 # Qt's own texts (buttons of message boxes, the file dialog, context menus) come in the
 # program's language from Qt's translations (qt6-translations-l10n).
 # The manual test reads the shipped PDFs with pdftotext (poppler-utils); Help opens them
@@ -25,6 +25,9 @@ packages=(cmake ninja-build g++ pkg-config googletest libgtest-dev libgmock-dev
 # come with the optional "manual" group; lintian comes with "package". The end-to-end
 # tests talk to the program's local socket with socat, a client nobody here wrote.
 # The HTTP with JSON service is served by cpp-httplib and reads JSON with nlohmann-json.
+# ser2net, the serial device server of small Linux boxes, stands between the end-to-end
+# tests and kov-sim's pseudo-terminal so that network ports (raw TCP and RFC 2217) are
+# tested against a server nobody here wrote.
 for group in "$@"; do
     case "$group" in
         manual) packages+=(pandoc weasyprint fonts-dejavu-core) ;;

@@ -4,14 +4,14 @@
 # Inputs that grow coverage collect in build-fuzz/corpus/<target>/; an input that crashes a
 # target is written to tests/fuzz/<target>/ and the script exits 1.
 # Usage: scripts/fuzz.sh [SECONDS] [TARGET...]   (targets: project_file profile language
-# reply frame_decoder schedule_file control_line http_json)
+# reply frame_decoder schedule_file control_line http_json telnet)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(project_file profile language reply frame_decoder schedule_file control_line http_json)
+[ ${#targets[@]} -eq 0 ] && targets=(project_file profile language reply frame_decoder schedule_file control_line http_json telnet)
 
 scripts/deps.sh fuzz
 

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "core/link/serial_comm.h"
+#include "core/platform/network_address.h"
 #include "core/platform/posix_serial_port.h"
 
 namespace kov {
@@ -53,17 +54,23 @@ bool PortWatch::Toggle() {
 }
 
 OpenFailureText PortWatch::DescribeOpenFailure(const std::filesystem::path& programDir,
-                                               int portNumber, int error) {
+                                               int portNumber, int error,
+                                               const std::string& systemReason) {
     OpenFailureText text;
-    if (error == 0)
+    if (error == 0 && systemReason.empty())
         return text;
+    std::string device = PortDevicePath(programDir, portNumber);
+    text.why = systemReason.empty() ? std::string(std::strerror(error)) : systemReason;
+    if (const auto address = ParseNetworkAddress(device)) {
+        text.key = "IDS_PORT_NETWORK";
+        text.reason = address->HostPort() + ": " + text.why;
+        return text;
+    }
     static constexpr const char* kKeys[] = {"IDS_PORT_MISSING", "IDS_PORT_DENIED", "IDS_PORT_BUSY",
                                             "IDS_OPENCOM"};
     text.key = kKeys[static_cast<int>(ClassifyOpenError(error))];
-    std::string device = PortDevicePath(programDir, portNumber);
     if (device.empty())
         device = "COM" + std::to_string(portNumber);
-    text.why = std::strerror(error);
     text.reason = device + ": " + text.why;
     return text;
 }

@@ -71,10 +71,13 @@ public:
     void PortChosen() { portChoicePending_ = true; }
     // Why the last open failed, shown on the port line until the port opens or closes.
     void OpenFailed(std::string why) { failure_ = std::move(why); }
-    // What to say about an open of port portNumber that failed with errno error; an error
-    // of 0 (not known) gives IDS_OPENCOM without a reason.
+    // What to say about an open of port portNumber that failed with errno error and the
+    // system's reason in words (strerror of error when empty); an error of 0 without a
+    // reason (not known) gives IDS_OPENCOM without a reason. A network port is named by
+    // its host and port, with IDS_PORT_NETWORK.
     static OpenFailureText DescribeOpenFailure(const std::filesystem::path& programDir,
-                                               int portNumber, int error);
+                                               int portNumber, int error,
+                                               const std::string& systemReason = {});
 
     // One look at the link (every 250 ms); a heartbeat asks the clock of motherBoardId.
     // Does nothing while a worker holds the link.

@@ -18,6 +18,7 @@
 #include "core/store/state_saver.h"
 #include "core/store/text_codec.h"
 #include "sim_fixture.h"
+#include "support/ser2net.h"
 #include "ui/input/input_page_ids.h"
 #include "ui/output/output_page_ids.h"
 #include "ui/shell/main_window_ids.h"
@@ -358,6 +359,47 @@ TEST_F(ProgramTest, AnIdleDeviceThatVanishesOrFallsSilentIsNoticed) {
     std::cout << "[          ] vanished device noticed after "
               << duration_cast<milliseconds>(noticedAfter).count() << " ms, silent device after "
               << duration_cast<milliseconds>(std::chrono::steady_clock::now() - back).count()
+              << " ms\n";
+}
+
+// The rack behind ser2net in RFC 2217 mode: the program opens its network port at start,
+// synchronises through it, shows ser2net's death as a disconnected device within one
+// time-out and connects again within 2 s of ser2net being back.
+TEST_F(ProgramTest, ARackBehindSer2netIsDrivenAndReconnected) {
+    if (Ser2netBinary().empty())
+        GTEST_SKIP() << "ser2net is not installed (scripts/deps.sh installs it)";
+    Install(false);  // at 9600 baud, so the synchronisation is still running when it goes
+    Ser2net server(dir.Path(), "rfc2217", fs::read_symlink(sim->Link()).string());
+    ASSERT_TRUE(server.Started());
+    dir.Write("ports/COM9", server.Url() + "\n");
+    dir.Write("normalStart.ini",
+              "[COM]\r\nport=9\r\ntimeout=1\r\n[Setting]\r\nLanguage=english\r\n"
+              "[Restart]\r\nnormal=1\r\n");
+    const std::string window = StartProgram();
+    ASSERT_FALSE(window.empty());
+    Xdotool({"windowfocus", "--sync", window});
+    Xdotool({"key", "F5"});
+    ASSERT_TRUE(WaitFor([&] { return SimFrames() >= 20; }, 10s)) << State();
+    ASSERT_LT(SimFrames(), 100) << "the synchronisation ended before ser2net went";
+
+    server.Kill();
+    const auto gone = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitFor(
+        [&] { return CommandLog().find("\tDevice disconnected\r\n") != std::string::npos; }, 2s));
+    const auto closedAfter = std::chrono::steady_clock::now() - gone;
+    EXPECT_LT(closedAfter, 1s) << "the port did not show closed";
+
+    std::this_thread::sleep_for(500ms);  // the server is away for a while
+    ASSERT_TRUE(server.Restart());
+    const auto back = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitFor(
+        [&] { return CommandLog().find("\tDevice reconnected\r\n") != std::string::npos; }, 4s));
+    const auto reopenedAfter = std::chrono::steady_clock::now() - back;
+    EXPECT_LT(reopenedAfter, 2s) << "the port was not reopened in time";
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
+    std::cout << "[          ] closed after " << duration_cast<milliseconds>(closedAfter).count()
+              << " ms, reopened after " << duration_cast<milliseconds>(reopenedAfter).count()
               << " ms\n";
 }
 

@@ -18,6 +18,9 @@ public:
     void Close() override { open = false; }
     bool IsOpen() const override { return open; }
     int LastOpenError() const override { return refuseOpen ? openError : 0; }
+    std::string LastOpenReason() const override {
+        return refuseOpen && !openReason.empty() ? openReason : SerialPort::LastOpenReason();
+    }
     std::size_t WriteSome(const std::uint8_t* data, std::size_t n) override;
     std::size_t ReadSome(std::uint8_t* buffer, std::size_t n) override;
     void FlushInput() override;
@@ -33,7 +36,8 @@ public:
 
     bool open = false;
     bool refuseOpen = false;
-    int openError = 0;  // the errno a refused open reports
+    int openError = 0;       // the errno a refused open reports
+    std::string openReason;  // its words, when not strerror's (a resolver's text)
     int openCount = 0;
     int lastPort = 0, lastBaud = 0, lastTimeout = 0;
     std::vector<std::uint8_t> written;

@@ -1,13 +1,13 @@
 #include "support/sim_link.h"
 
 #include "app/link_setup.h"
-#include "core/platform/posix_serial_port.h"
+#include "core/platform/system_port.h"
 
 namespace kov::test {
 
 bool OpenSimLink(CSerialComm& link, BrellLog& log, const std::filesystem::path& dir, int port,
                  int timeout) {
-    link.SetPort(std::make_unique<PosixSerialPort>(dir));
+    link.SetPort(std::make_unique<SystemPort>(dir));
     link.SetLog(&log);
     link.portNumber = port;
     link.baudRate = kBaudRate;

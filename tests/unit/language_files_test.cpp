@@ -49,6 +49,7 @@ std::vector<std::string> RequiredKeys() {
     add(kov::kNamedTextKeys);
     add(kov::kExtraTextKeys);
     add(kov::kPortTextKeys);
+    add(kov::kNetworkPortTextKeys);
     add(kov::kStatusTextKeys);
     add(kov::kPackageTextKeys);
     add(kov::kOnlineScheduleTextKeys);
@@ -214,8 +215,8 @@ TEST(LanguageKeys, MenuKeysCarryTheirCommandIds) {
 
 TEST(LanguageKeys, DialogTablesHaveTheirSizes) {
     const std::map<int, std::size_t> expected = {
-        {102, 95}, {130, 8}, {164, 32}, {134, 3},  {158, 3}, {135, 3},
-        {157, 3},  {155, 3}, {159, 31}, {160, 23}, {161, 6},
+        {102, 95}, {130, 13}, {164, 32}, {134, 3},  {158, 3}, {135, 3},
+        {157, 3},  {155, 3},  {159, 31}, {160, 23}, {161, 6},
     };
     ASSERT_EQ(kov::kRelabelledDialogs.size(), expected.size());
     for (const kov::RelabelledDialog& dialog : kov::kRelabelledDialogs) {

@@ -217,9 +217,11 @@ TEST(PortWatchOpenFailure, NamesTheKindTheDeviceAndTheSystemsReason) {
     test::TempDir dir;
     std::filesystem::create_directories(dir / "ports");
     std::filesystem::create_symlink("/dev/null", dir / "ports/COM7");
+    dir.Write("ports/COM9", "rfc2217://rack1.example:4001\n");
     struct Case {
         int port, error;
         std::string key, reason;
+        std::string systemReason = {};
     };
     const Case cases[] = {
         {7, 0, "IDS_OPENCOM", ""},  // no reason known
@@ -228,12 +230,22 @@ TEST(PortWatchOpenFailure, NamesTheKindTheDeviceAndTheSystemsReason) {
         {250, EACCES, "IDS_PORT_DENIED", std::string("COM250: ") + strerror(EACCES)},
         {250, EBUSY, "IDS_PORT_BUSY", std::string("COM250: ") + strerror(EBUSY)},
         {250, EIO, "IDS_OPENCOM", std::string("COM250: ") + strerror(EIO)},
+        // A network port is named by its host and port, with the resolver's words when
+        // the system gave no errno text.
+        {9, ECONNREFUSED, "IDS_PORT_NETWORK",
+         std::string("rack1.example:4001: ") + strerror(ECONNREFUSED)},
+        {9, EHOSTUNREACH, "IDS_PORT_NETWORK", "rack1.example:4001: Name or service not known",
+         "Name or service not known"},
     };
     for (const Case& c : cases) {
-        const OpenFailureText text = PortWatch::DescribeOpenFailure(dir.Path(), c.port, c.error);
+        const OpenFailureText text =
+            PortWatch::DescribeOpenFailure(dir.Path(), c.port, c.error, c.systemReason);
         EXPECT_EQ(text.key, c.key) << c.error;
         EXPECT_EQ(text.reason, c.reason) << c.error;
-        EXPECT_EQ(text.why, c.error ? strerror(c.error) : "") << c.error;
+        const std::string why = !c.systemReason.empty() ? c.systemReason
+                                : c.error               ? strerror(c.error)
+                                                        : "";
+        EXPECT_EQ(text.why, why) << c.error;
     }
 }
 

@@ -206,6 +206,114 @@ private slots:
         QCOMPARE(program.link.portNumber, 3);
     }
 
+    // A network port typed in is written to ports/ at once, listed with its address and
+    // selected, so OK stores its number like any port's.
+    void AddedNetworkPortIsListedSelectedAndStoredByOk_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("raw") << 0 << "rack1.example"
+                             << "tcp://rack1.example:4001";
+        QTest::newRow("RFC 2217, IPv6, blanks") << 1 << " ::1 "
+                                                << "rfc2217://[::1]:4001";
+    }
+
+    void AddedNetworkPortIsListedSelectedAndStoredByOk() {
+        QFETCH(int, kind);
+        QFETCH(QString, host);
+        QFETCH(QString, url);
+        TestProgram program;
+        program.AddPort(3);
+        StoreLinkSettings(program, 3, "1");
+        CdlgComn dialog(program.Context());
+        dialog.show();
+        auto* ports = kov::test::FindControl<QComboBox>(dialog, comm_ids::kPortList);
+        auto* remove = kov::test::FindControl<QPushButton>(dialog, comm_ids::kRemoveNetworkPort);
+        QVERIFY(!remove->isEnabled());  // COM3 is a device
+        kov::test::FindControl<QComboBox>(dialog, comm_ids::kNetworkKind)->setCurrentIndex(kind);
+        kov::test::FindControl<QLineEdit>(dialog, comm_ids::kHost)->setText(host);
+        kov::test::FindControl<QLineEdit>(dialog, comm_ids::kTcpPort)->setText("4001");
+
+        kov::test::FindControl<QPushButton>(dialog, comm_ids::kAddNetworkPort)->click();
+
+        QVERIFY(program.dialogs.messages.isEmpty());
+        const int number = ports->currentData().toInt();
+        QVERIFY(number != 0 && number != 3);
+        QCOMPARE(ports->currentText(), QString("COM%1 (%2)").arg(number).arg(url));
+        QCOMPARE(QString::fromStdString(program.dir.Read("ports/COM" + std::to_string(number))),
+                 url + "\n");
+        QVERIFY(remove->isEnabled());
+        QVERIFY(kov::test::FindControl<QLineEdit>(dialog, comm_ids::kHost)->text().isEmpty());
+
+        kov::test::FindControl<QPushButton>(dialog, comm_ids::kOk)->click();
+        QCOMPARE(StoredValue(program, "port"), QString::number(number));
+        QCOMPARE(program.link.portNumber, number);
+    }
+
+    void BadNetworkAddressTellsAndWritesNothing_data() {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("port");
+        QTest::newRow("no host") << ""
+                                 << "4001";
+        QTest::newRow("no port") << "rack1"
+                                 << "";
+        QTest::newRow("port 0") << "rack1"
+                                << "0";
+        QTest::newRow("port too high") << "rack1"
+                                       << "65536";
+        QTest::newRow("a whole address in the host box") << "tcp://rack1:4001"
+                                                         << "4001";
+        QTest::newRow("blank inside the host") << "rack 1"
+                                               << "4001";
+    }
+
+    void BadNetworkAddressTellsAndWritesNothing() {
+        QFETCH(QString, host);
+        QFETCH(QString, port);
+        TestProgram program;
+        program.AddPort(3);
+        const std::string before = program.dir.Read(kov::kSettingsFileName);
+        CdlgComn dialog(program.Context());
+        dialog.show();
+        const int listed = kov::test::FindControl<QComboBox>(dialog, comm_ids::kPortList)->count();
+        kov::test::FindControl<QLineEdit>(dialog, comm_ids::kHost)->setText(host);
+        kov::test::FindControl<QLineEdit>(dialog, comm_ids::kTcpPort)->setText(port);
+
+        kov::test::FindControl<QPushButton>(dialog, comm_ids::kAddNetworkPort)->click();
+
+        QCOMPARE(program.dialogs.messages,
+                 QStringList{QString::fromStdString(program.language->Text("IDS_NETPORT_BAD"))});
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(kov::test::FindControl<QComboBox>(dialog, comm_ids::kPortList)->count(), listed);
+        QCOMPARE(kov::test::FindControl<QLineEdit>(dialog, comm_ids::kHost)->text(), host);
+        QCOMPARE(program.dir.Read(kov::kSettingsFileName), before);
+    }
+
+    void RemoveDeletesTheSelectedNetworkPortOnly() {
+        TestProgram program;
+        program.AddPort(3);
+        program.dir.Write("ports/COM98", "tcp://rack1.example:4001\n");
+        CdlgComn dialog(program.Context());
+        dialog.show();
+        auto* ports = kov::test::FindControl<QComboBox>(dialog, comm_ids::kPortList);
+        auto* remove = kov::test::FindControl<QPushButton>(dialog, comm_ids::kRemoveNetworkPort);
+        ports->setCurrentIndex(ports->findData(3));
+        QVERIFY(!remove->isEnabled());
+        ports->setCurrentIndex(ports->findData(98));
+        QCOMPARE(ports->currentText(), QString("COM98 (tcp://rack1.example:4001)"));
+        QVERIFY(remove->isEnabled());
+
+        remove->click();
+
+        QVERIFY(program.dialogs.messages.isEmpty());
+        QVERIFY(!std::filesystem::exists(program.dir / "ports/COM98"));
+        QVERIFY(std::filesystem::is_symlink(program.dir / "ports/COM3"));
+        QCOMPARE(ports->findData(98), -1);
+        QVERIFY(ports->findData(3) >= 0);
+        QCOMPARE(ports->currentIndex(), -1);
+        QVERIFY(!remove->isEnabled());
+    }
+
     void EnglishTextsReplaceCaptionsButNotBoxContents() {
         TestProgram program;
         StoreLinkSettings(program, kUnlistedPort, "1");
@@ -215,6 +323,12 @@ private slots:
                  QString("Serial port:"));
         QCOMPARE(kov::test::FindControl<QPushButton>(dialog, comm_ids::kCancel)->text(),
                  QString("Cancel"));
+        QCOMPARE(kov::test::FindControl<QPushButton>(dialog, comm_ids::kAddNetworkPort)->text(),
+                 QString("Add network port"));
+        QCOMPARE(kov::test::FindControl<QLabel>(dialog, comm_ids::kTcpPortLabel)->text(),
+                 QString("TCP port:"));
+        QCOMPARE(kov::test::FindControl<QComboBox>(dialog, comm_ids::kNetworkKind)->itemText(1),
+                 QString("Telnet with COM-port control (RFC 2217)"));
         // The language file has captions for ids 1019 and 1023 too; boxes keep their text.
         QCOMPARE(kov::test::FindControl<QLineEdit>(dialog, comm_ids::kBaudRate)->text(),
                  QString("9600"));

@@ -1,7 +1,8 @@
 // The main window's serial port: the port line names the port the link has open, a
 // choice in the communication dialog takes effect at the next open, the watcher notices a
 // device that vanishes from an idle line and reopens the port it lost, and the optional
-// heartbeat notices a device that stops answering.
+// heartbeat notices a device that stops answering. A network port that cannot be connected
+// is named by its host and port.
 
 #include <QComboBox>
 #include <QDialog>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 
@@ -66,6 +68,26 @@ class KovWindowPortTest : public QObject {
 private slots:
     // OK in the dialog changes the port asked for, not the port that is open: the line keeps
     // naming COM7 until the port is opened again, then COM9.
+    // A network port that cannot be connected names its host and port and the resolver's
+    // or the system's words, in the message, on the port line and on the outcome line.
+    void aNetworkPortThatCannotBeConnectedNamesTheHostAndTheReason() {
+        Started s;
+        s.program.link.Close();
+        std::filesystem::remove(s.program.dir / "ports/COM7");
+        s.program.dir.Write("ports/COM7", "rfc2217://rack1.example:4001\n");
+        s.program.port->refuseOpen = true;
+        s.program.port->openError = EHOSTUNREACH;
+        s.program.port->openReason = "Name or service not known";
+        s.window->Button(main_ids::kPortToggle)->click();
+        QVERIFY(!s.program.link.IsOpen());
+        QVERIFY(s.program.dialogs.messages.back().startsWith(Text(s, "IDS_PORT_NETWORK")));
+        QVERIFY(s.program.dialogs.messages.back().endsWith(
+            "rack1.example:4001: Name or service not known"));
+        QVERIFY(s.window->PortLine()->text().contains("rfc2217://rack1.example:4001"));
+        QVERIFY(s.window->PortLine()->text().contains("Name or service not known"));
+        QVERIFY(kov::test::OutcomeText(*s.window).contains("rack1.example:4001"));
+    }
+
     void aChosenPortCountsFromItsNextOpen() {
         Started s;
         s.program.AddPort(9);

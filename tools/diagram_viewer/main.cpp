@@ -25,8 +25,8 @@
 #include "core/diagram/cell_binding.h"
 #include "core/link/serial_comm.h"
 #include "core/platform/port_list.h"
-#include "core/platform/posix_serial_port.h"
 #include "core/platform/program_dir.h"
+#include "core/platform/system_port.h"
 #include "core/store/auto_reset_event.h"
 #include "core/store/card_inventory.h"
 #include "core/store/card_records.h"
@@ -80,7 +80,7 @@ void OpenLink(kov::CSerialComm& link, const std::filesystem::path& dir) {
     kov::EnumerateComPorts(dir, ports);
     const kov::Settings settings(dir);
     kov::ApplyLinkSettings(link, ports, settings.ReadLinkSettings());
-    link.SetPort(std::make_unique<kov::PosixSerialPort>(dir));
+    link.SetPort(std::make_unique<kov::SystemPort>(dir));
     if (link.Open())
         std::cout << "link open on COM" << link.portNumber << std::endl;
     else

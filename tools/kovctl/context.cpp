@@ -4,7 +4,7 @@
 
 #include "app/link_setup.h"
 #include "core/platform/port_list.h"
-#include "core/platform/posix_serial_port.h"
+#include "core/platform/system_port.h"
 #include "core/store/card_inventory.h"
 #include "core/store/file_io.h"
 #include "core/store/profile.h"
@@ -39,9 +39,7 @@ kov::CSerialComm* Context::OpenLink() {
 
     auto link = std::make_unique<kov::CSerialComm>();
     kov::ApplyLinkSettings(*link, ports, configured);
-    auto port = std::make_unique<kov::PosixSerialPort>(Dir());
-    kov::PosixSerialPort* posix = port.get();
-    link->SetPort(std::move(port));
+    link->SetPort(std::make_unique<kov::SystemPort>(Dir()));
     // A script names its port on purpose: unlike the program's start-up, which falls back
     // to the last listed port, kovctl refuses a port that is not there.
     if (link->portNumber != configured.port || !kov::IsOpenablePortNumber(link->portNumber)) {
@@ -51,7 +49,11 @@ kov::CSerialComm* Context::OpenLink() {
     }
     if (!link->Open()) {
         const std::string device = kov::PortDevicePath(Dir(), link->portNumber);
-        const int error = posix->LastOpenError();
+        const int error = link->LastOpenError();
+        if (const auto address = kov::ParseNetworkAddress(device)) {
+            Fail("port closed: " + kov::DescribeNetworkOpenError(link->LastOpenReason(), *address));
+            return nullptr;
+        }
         Fail("port closed: " + (error != 0
                                     ? kov::DescribeOpenError(error, device)
                                     : "cannot set up COM" + std::to_string(link->portNumber)));

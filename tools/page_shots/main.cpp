@@ -23,7 +23,7 @@
 #include <string>
 
 #include "core/link/serial_comm.h"
-#include "core/platform/posix_serial_port.h"
+#include "core/platform/system_port.h"
 #include "core/store/auto_reset_event.h"
 #include "core/store/card_inventory.h"
 #include "core/store/card_records.h"
@@ -152,7 +152,7 @@ bool SaveMainWindow(const fs::path& work, const char* language, const fs::path& 
     kov::Language texts(work);
     texts.Load(language);
     kov::CSerialComm link;
-    link.SetPort(std::make_unique<kov::PosixSerialPort>(work));
+    link.SetPort(std::make_unique<kov::SystemPort>(work));
     kov::CardConfiguration config;
     kov::CardRecords records;
     kov::AutoResetEvent stateChanged;

@@ -24,19 +24,22 @@ void CSerialComm::SetPort(std::unique_ptr<SerialPort> port) {
 }
 
 bool CSerialComm::Open() {
-    return OpenNumber(portNumber);
+    return OpenNumber(portNumber, false);
 }
 
 bool CSerialComm::Reopen() {
-    return disconnected_ && openedPort_ != 0 && OpenNumber(openedPort_);
+    return disconnected_ && openedPort_ != 0 && OpenNumber(openedPort_, true);
 }
 
-bool CSerialComm::OpenNumber(int number) {
+bool CSerialComm::OpenNumber(int number, bool again) {
     if (!port_)
         return false;
     try {
-        port_->Close();
-        if (!port_->Open(number, baudRate, timeout)) {
+        // A port being opened again is closed already (it went away), and a network port
+        // keeps its attempt under way between two calls.
+        const bool opened = again ? port_->Reopen(number, baudRate, timeout)
+                                  : (port_->Close(), port_->Open(number, baudRate, timeout));
+        if (!opened) {
             if (!disconnected_)
                 openedPort_ = 0;  // nothing is open; a lost port stays the one to reopen
             return false;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "core/link/frame.h"
@@ -55,6 +56,8 @@ public:
     bool CheckHangUp();
     // errno of the last failed Open, 0 when unknown.
     int LastOpenError() const { return port_ ? port_->LastOpenError() : 0; }
+    // The system's reason for the last failed Open in words, empty when unknown.
+    std::string LastOpenReason() const { return port_ ? port_->LastOpenReason() : std::string(); }
     // Writes all n bytes: n, or -1 on failure, a write that stalls, or a closed port.
     virtual int Write(const std::uint8_t* data, int n);
     // Reads exactly n bytes: n, or -1 on failure or time-out. Bytes read before the
@@ -113,7 +116,8 @@ public:
     std::array<std::uint8_t, kQueryReplySize> queryReply{};
 
 private:
-    bool OpenNumber(int number);
+    // again: the port watch opens a vanished port again (SerialPort::Reopen).
+    bool OpenNumber(int number, bool again);
     void NoteWritten(int bytes);
     // Closes the port when the error says the device has gone.
     void NoteFailure(const CSerialException& failure);

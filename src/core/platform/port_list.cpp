@@ -1,5 +1,7 @@
 #include "core/platform/port_list.h"
 
+#include "core/platform/network_address.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -44,22 +46,28 @@ void Append(std::vector<PortEntry>& list, int number, std::string device) {
         list.push_back({"COM" + std::to_string(number), number, std::move(device)});
 }
 
-// ports/COM<n> links to character devices, in name order so the list is stable.
+// ports/COM<n> links to character devices and files naming a network port, in name order
+// so the list is stable. A network port's device is its address, "tcp://HOST:PORT".
 bool ScanPortLinks(const fs::path& programDir, std::vector<PortEntry>& list) {
     std::error_code ec;
     fs::directory_iterator it(programDir / "ports", ec);
     if (ec)
         return false;
-    std::vector<std::pair<int, fs::path>> found;
+    std::vector<std::pair<int, std::string>> found;
     for (const auto& entry : it) {
         const int n = ParseComName(entry.path().filename().string());
-        if (n == 0 || !entry.is_symlink(ec) || !IsCharDevice(entry.path()))
+        if (n == 0)
             continue;
-        found.emplace_back(n, entry.path());
+        if (entry.is_symlink(ec) && IsCharDevice(entry.path())) {
+            found.emplace_back(n, entry.path().string());
+        } else if (entry.is_regular_file(ec)) {
+            if (const auto address = ReadNetworkPortFile(entry.path().string()))
+                found.emplace_back(n, address->Url());
+        }
     }
     std::sort(found.begin(), found.end());
-    for (auto& [n, path] : found)
-        Append(list, n, path.string());
+    for (auto& [n, device] : found)
+        Append(list, n, device);
     return true;
 }
 

@@ -9,7 +9,27 @@ CSerialException::CSerialException(int error)
     : std::runtime_error(std::strerror(error)), error_(error) {}
 
 bool IsDisconnectError(int error) {
-    return error == EIO || error == ENXIO || error == ENODEV;
+    switch (error) {
+        case EIO:
+        case ENXIO:
+        case ENODEV:
+        case ECONNRESET:
+        case ECONNABORTED:
+        case EPIPE:
+        case ENOTCONN:
+        case ETIMEDOUT:
+        case EHOSTUNREACH:
+        case ENETUNREACH:
+        case ENETDOWN:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string SerialPort::LastOpenReason() const {
+    const int error = LastOpenError();
+    return error == 0 ? std::string() : std::string(std::strerror(error));
 }
 
 bool CSerialException::GetErrorMessage(char* buffer, std::size_t size) const {

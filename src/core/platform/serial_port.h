@@ -24,7 +24,9 @@ private:
 };
 
 // True for the errors of a device that has gone (unplugged adapter, closed
-// pseudo-terminal): EIO, ENXIO, ENODEV.
+// pseudo-terminal: EIO, ENXIO, ENODEV) or of a network connection that broke (reset,
+// aborted, no longer connected, a peer that keep-alive found dead: ETIMEDOUT, a network
+// or host that became unreachable).
 bool IsDisconnectError(int error);
 
 class SerialPort {
@@ -35,10 +37,17 @@ public:
     // Returns false when the device cannot be opened. Throws CSerialException when the
     // line settings cannot be applied; the port then stays open.
     virtual bool Open(int port, int baud, int timeout) = 0;
+    // Opens again, from the port watch's tick, a port whose device went away. A port that
+    // can take long to open (a network connection) looks only briefly and goes on at the
+    // next call instead of waiting its whole time-out.
+    virtual bool Reopen(int port, int baud, int timeout) { return Open(port, baud, timeout); }
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
     // errno of the last failed Open, 0 when it succeeded or the reason is not known.
     virtual int LastOpenError() const { return 0; }
+    // The system's reason for the last failed Open in words (strerror, or the resolver's
+    // text for an unknown host); empty when it succeeded or the reason is not known.
+    virtual std::string LastOpenReason() const;
 
     // One bounded write call: the number of bytes written, 0 when the write time-out
     // passed without progress. Throws CSerialException on failure.

@@ -9,9 +9,9 @@
 
 #include "core/link/command_log.h"
 #include "core/link/serial_comm.h"
-#include "core/platform/posix_serial_port.h"
 #include "core/platform/program_dir.h"
 #include "core/platform/system_language.h"
+#include "core/platform/system_port.h"
 #include "core/platform/version.h"
 #include "core/store/auto_reset_event.h"
 #include "core/store/card_records.h"
@@ -85,7 +85,7 @@ int CKovApp::Run(int argc, char** argv) {
         return 1;
     }
     CSerialComm& link = CSerialComm::Instance();
-    link.SetPort(std::make_unique<PosixSerialPort>(folders->data));
+    link.SetPort(std::make_unique<SystemPort>(folders->data));
     CardConfiguration config;
     DesktopDocumentOpener documents;
     dialogs.SetStartFolder(QString::fromStdString(folders->data.string()));

@@ -64,8 +64,8 @@ void PortPanel::Toggle() {
 // The port line shows the failure before the message box, which waits for the operator.
 void PortPanel::ReportOpenFailure() {
     const CSerialComm& link = context_.link;
-    const OpenFailureText failure =
-        PortWatch::DescribeOpenFailure(context_.programDir, link.portNumber, link.LastOpenError());
+    const OpenFailureText failure = PortWatch::DescribeOpenFailure(
+        context_.programDir, link.portNumber, link.LastOpenError(), link.LastOpenReason());
     if (failure.reason.empty()) {
         const std::string text = context_.language.Text(failure.key);
         watch_->OpenFailed(text);
