@@ -88,11 +88,11 @@ done
 ls "$data"/command_log/*.txt >/dev/null 2>&1 || fail "kovctl wrote no command log in $data"
 
 # The systemd unit of the README as an operator copies it: its commands, with /usr/bin and
-# /opt/kov-q730 taken in the unpacked tree and %h the home directory, check and run a
-# schedule against the device until SIGTERM stops the run, as systemctl stop does.
+# /opt/kov-q730 taken in the unpacked tree and %h the home directory, check a schedule and
+# serve the rack with it until SIGTERM stops the service, as systemctl stop does.
 readme=$(dirname "$0")/../../README.md
-unit=$(sed -n '\|^# ~/.config/systemd/user/kov-schedule.service$|,/^```$/p' "$readme")
-[ -n "$unit" ] || fail "README.md shows no kov-schedule.service unit"
+unit=$(sed -n '\|^# ~/.config/systemd/user/kov-serve.service$|,/^```$/p' "$readme")
+[ -n "$unit" ] || fail "README.md shows no kov-serve.service unit"
 unit_command() {  # unit_command KEY: the command line of KEY= in the unpacked tree
     local line tool
     line=$(grep -m1 "^$1=" <<<"$unit") || return 1
@@ -119,13 +119,17 @@ for key in ExecStartPre ExecStart; do
     fi
     "${command[@]}" >"$work/unit-run.log" 2>&1 &
     run=$!
-    wait_for grep -q "^run started" "$work/unit-run.log" ||
-        { cat "$work/unit-run.log"; fail "$key= of the README's unit started no run"; }
+    wait_for grep -q "serving COM7 as process" "$work/unit-run.log" ||
+        { cat "$work/unit-run.log"; fail "$key= of the README's unit serves no rack"; }
+    grep -q "schedule .*day.smfx started" "$work/unit-run.log" ||
+        { cat "$work/unit-run.log"; fail "$key= of the README's unit started no schedule"; }
+    "$dir/kovctl" status | grep -q "schedule=running" ||
+        fail "kovctl status does not reach the README's service"
     kill -TERM "$run"
     wait "$run" || { run=""; cat "$work/unit-run.log"; fail "$key= did not stop cleanly on SIGTERM"; }
     run=""
-    grep -q "^run \(stopped\|ended\)" "$work/unit-run.log" ||
-        { cat "$work/unit-run.log"; fail "$key= did not report the end of its run"; }
+    grep -q "stopping" "$work/unit-run.log" ||
+        { cat "$work/unit-run.log"; fail "$key= did not report that it stopped"; }
 done
 
 # The program itself, from the unpacked tree, against the device.
