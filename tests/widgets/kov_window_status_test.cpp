@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 
+#include "app/control_gate.h"
 #include "app/templates.h"
 #include "core/store/language.h"
 #include "core/store/settings.h"
@@ -314,6 +315,40 @@ private slots:
         for (int command : {32790, 32824, 32797, 32798, 32799, 32802, 32792, 32794, 32825})
             s.window->MenuAction(command)->trigger();
         QCOMPARE(opened, 9);
+    }
+
+    // What a remote client changed is said with its name; while a dialog that owns the
+    // link is open, a client's change is turned away and its questions still answered.
+    void remoteChangesAreSaidWithTheirClientAndDialogsTurnClientsAway() {
+        Started s;
+        kov::ControlGate& gate = s.program.Context().gate;
+        const kov::ControlClient client{"192.0.2.7", false};
+        const struct {
+            const char* line;
+            const char* key;
+            std::vector<std::string> args;
+        } cases[] = {
+            {"STORE 3", "IDS_STATUS_REMOTE_STORED", {"3", "192.0.2.7"}},
+            {"RECALL 3", "IDS_STATUS_REMOTE_RECALLED", {"3", "192.0.2.7"}},
+            {"set 129 source 3", "IDS_STATUS_REMOTE_COMMAND", {"SET 129 source 3", "192.0.2.7"}},
+        };
+        for (const auto& c : cases) {
+            QVERIFY2(gate.Run(c.line, client).ok, c.line);
+            QTRY_COMPARE(OutcomeText(*s.window), Filled(s, c.key, c.args));
+        }
+
+        std::string change, question;
+        s.program.dialogs.dialogAnswers = {QDialog::Rejected};
+        s.program.dialogs.onDialog = [&](QDialog&) {
+            change = kov::ReplyLine(gate.Run("SET 129 source 2", client));
+            question = kov::ReplyLine(gate.Run("GET 129 source", client));
+        };
+        s.program.port->written.clear();
+        s.window->ConfigureCards();
+        QCOMPARE(change, std::string("ERR busy the window's card configuration is open"));
+        QCOMPARE(question, std::string("OK source=3"));
+        QVERIFY(s.program.port->written.empty());
+        QCOMPARE(kov::ReplyLine(gate.Run("SET 129 source 2", client)), std::string("OK source=2"));
     }
 };
 
