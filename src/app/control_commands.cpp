@@ -146,6 +146,8 @@ ControlReply ControlCommands::Execute(std::string_view line, const ControlClient
         return FactoryReset(*words);
     if (verb == "SCHEDULE")
         return Schedule(*words, client);
+    if (verb == "SEND")
+        return Send(*words, client);
     if (verb == "CARDS" || verb == "STATUS")
         return ControlReply::Error("syntax", verb + " takes no arguments");
     return ControlReply::Error("unknown-command", words->front());

@@ -23,6 +23,8 @@
 //                                the device clock
 //   DETECT CONFIRM               detects the cards and rewrites "Board Config.ini"
 //   FACTORYRESET CONFIRM         resets the device to its factory settings
+//   SEND <b2> ... <b11>          (programs of this computer) one raw frame of ten hex bytes
+//                                with its header and checksum; no record changes
 //   SCHEDULE [START <file> | STOP]
 //                                the online schedule of the serving process
 
@@ -117,6 +119,7 @@ private:
     ControlReply Clock(const std::vector<std::string>& words);
     ControlReply Detect(const std::vector<std::string>& words);
     ControlReply FactoryReset(const std::vector<std::string>& words);
+    ControlReply Send(const std::vector<std::string>& words, const ControlClient& client);
     ControlReply Schedule(const std::vector<std::string>& words, const ControlClient& client);
     // The file a client names, or nothing with the reason in error.
     std::optional<std::filesystem::path> ClientFile(const std::string& name,

@@ -2,11 +2,15 @@
 // open and save a project, the device clock, detection, factory reset and the schedule.
 
 #include <algorithm>
+#include <charconv>
 
 #include "app/control_commands.h"
 #include "app/detection.h"
 #include "app/device_queries.h"
 #include "app/synchronise.h"
+#include "core/link/commands.h"
+#include "core/link/exchange.h"
+#include "core/link/frame.h"
 #include "core/link/serial_comm.h"
 #include "core/schedule/local_time.h"
 #include "core/schedule/offline_task.h"
@@ -196,6 +200,33 @@ ControlReply ControlCommands::FactoryReset(const std::vector<std::string>& words
                                                  " cannot be read: the records keep the "
                                                  "built-in defaults");
     return ControlReply::Ok("records=defaults");
+}
+
+ControlReply ControlCommands::Send(const std::vector<std::string>& words,
+                                   const ControlClient& client) {
+    if (!client.local)
+        return ControlReply::Error("failed", "SEND is for programs of this computer");
+    if (words.size() != 11)
+        return ControlReply::Error("syntax", "SEND <b2> ... <b11>: ten hex bytes");
+    CommandFrame frame = BlankFrame();
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        unsigned value = 0;
+        const auto [end, error] =
+            std::from_chars(word.data(), word.data() + word.size(), value, 16);
+        if (word.empty() || word.size() > 2 || error != std::errc() ||
+            end != word.data() + word.size())
+            return ControlReply::Error("bad-value", word + " is not a hex byte 00-FF");
+        frame[1 + i] = static_cast<std::uint8_t>(value);
+    }
+    CompleteChecksum(frame);
+    if (!SendCommand(link_, frame))
+        return ControlReply::Error("failed", "the frame was not written whole");
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (const std::uint8_t byte : frame)
+        hex += std::string(hex.empty() ? "" : " ") + kDigits[byte >> 4] + kDigits[byte & 0xF];
+    return ControlReply::Ok("frame=\"" + hex + "\"");
 }
 
 ControlReply ControlCommands::Schedule(const std::vector<std::string>& words,

@@ -244,11 +244,20 @@ TEST_F(ControlCommandsTest, DeviceWideCommandsAskForAConfirmWordAndTheClockForAV
         {"CLOCK SET \"2026-02-30 10:00:00\"", "ERR bad-value the time is \"YYYY-MM-DD HH:MM:SS\""},
         {"CLOCK NOW", "ERR syntax CLOCK [GET] | CLOCK SET [NOW | \"<date> <time>\"]"},
         {"SCHEDULE", "ERR failed this process runs no online schedule"},
+        {"SEND 81 11 01 03 55 55 55 55 55", "ERR syntax SEND <b2> ... <b11>: ten hex bytes"},
+        {"SEND 81 11 01 03 55 55 55 55 55 1FF", "ERR bad-value 1FF is not a hex byte 00-FF"},
+        {"SEND 81 11 01 03 55 55 55 55 55 -1", "ERR bad-value -1 is not a hex byte 00-FF"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Run(c.line), c.reply) << c.line;
     EXPECT_TRUE(Sent().empty());
 
+    EXPECT_EQ(Run("SEND 81 11 01 03 55 55 55 55 55 55", {"192.0.2.7", false}),
+              "ERR failed SEND is for programs of this computer");
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(Run("send 81 11 01 03 55 55 55 55 55 55"),
+              "OK frame=\"ED CB 81 11 01 03 55 55 55 55 55 55 94\"");
+    fake.port->written.clear();
     EXPECT_EQ(Run("CLOCK SET \"2026-12-24 08:30:05\""), "OK time=\"2026-12-24 08:30:05\"");
     ASSERT_EQ(Sent().size(), 1u);
     // A factory reset brings the records back to the defaults, as the window's does.

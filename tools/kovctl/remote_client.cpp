@@ -8,6 +8,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 namespace kovctl {
 namespace {
@@ -49,6 +50,30 @@ std::optional<std::string> ReadLine(QIODevice& socket, int ms) {
     return socket.readLine().trimmed().toStdString();
 }
 
+// kovctl schedule run through a serving process: the run is the serving process's; this
+// follows it until its last entry fired, and stops it on SIGINT or SIGTERM.
+int FollowScheduleRun(QIODevice& socket, const std::function<bool()>& connected,
+                      const std::string& where, const std::string& started) {
+    std::signal(SIGINT, StopWatching);
+    std::signal(SIGTERM, StopWatching);
+    std::cout << "run started through " << where << ": " << started.substr(3) << std::endl;
+    while (!stopWatching) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        socket.write("SCHEDULE\n");
+        const auto status = ReadLine(socket, kReplyMs);
+        if (!status || !connected())
+            return Fail("the serving process closed the connection");
+        if (status->find("schedule=stopped") != std::string::npos) {
+            std::cout << "run ended" << std::endl;
+            return kExitOk;
+        }
+    }
+    socket.write("SCHEDULE STOP\n");
+    ReadLine(socket, kConnectMs);
+    std::cout << "run stopped" << std::endl;
+    return kExitOk;
+}
+
 }  // namespace
 
 bool NeedsService(const std::vector<std::string>& args) {
@@ -81,7 +106,9 @@ std::optional<std::string> ServiceLineFor(const std::vector<std::string>& args,
         return args[1] == "get" ? "CLOCK GET" : "CLOCK SET NOW";
     if (command == "config" && n == 2 && args[1] == "detect")
         return "DETECT CONFIRM";
-    if (command == "schedule" && n == 3 && args[1] == "start")
+    if (command == "send" && n >= 2)
+        return "SEND " + Joined(args, 1);
+    if (command == "schedule" && n == 3 && (args[1] == "start" || args[1] == "run"))
         return "SCHEDULE START " + AbsoluteFile(args[2]);
     if (command == "schedule" && n == 2 && args[1] == "stop")
         return "SCHEDULE STOP";
@@ -137,6 +164,8 @@ int RunThroughService(const ServiceAddress& address, const std::vector<std::stri
         return Fail("no answer from " + where);
     if (reply->rfind("ERR ", 0) == 0)
         return Fail(reply->substr(4));
+    if (args.front() == "schedule" && args[1] == "run")
+        return FollowScheduleRun(*socket, connected, where, *reply);
     if (*line == "SUBSCRIBE") {
         std::signal(SIGINT, StopWatching);
         std::signal(SIGTERM, StopWatching);
