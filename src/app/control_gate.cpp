@@ -3,6 +3,8 @@
 #include "core/link/command_log.h"
 #include "core/link/serial_comm.h"
 
+#include <optional>
+
 namespace kov {
 
 bool OnlyReads(const std::vector<std::string>& words) {
@@ -21,25 +23,52 @@ bool OnlyReads(const std::vector<std::string>& words) {
 ControlGate::ControlGate(CardEditor& editor, CSerialComm& link, std::filesystem::path programDir)
     : link_(link), commands_(editor, link, std::move(programDir)) {}
 
+namespace {
+
+// The command as the log shows it: control characters replaced, at most 200 bytes.
+std::string LoggedLine(std::string_view line) {
+    std::string text(line.substr(0, 200));
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    }
+    return line.size() > 200 ? text + "..." : text;
+}
+
+}  // namespace
+
 ControlReply ControlGate::Run(std::string_view line, const ControlClient& client) {
     std::string error;
     auto words = SplitCommandLine(line, error);
-    const bool reads = !words || OnlyReads(*words);
-    if (!reads) {
+    const bool reads = words && OnlyReads(*words);
+    // Every command that may change the rack is logged with its client before its frames,
+    // and so is one that is refused.
+    const auto log = [&](const std::string& suffix) {
+        if (BrellLog* commandLog = link_.Log())
+            commandLog->WriteLine("Remote " + client.name + ": " + LoggedLine(line) + suffix);
+    };
+    if (!words) {
+        log(" (refused: " + error + ")");
+        return ControlReply::Error("syntax", error);
+    }
+    const auto busy = [&]() -> std::optional<ControlReply> {
         std::lock_guard lock(holdMutex_);
-        if (holds_ > 0)
-            return ControlReply::Error("busy", holdReason_);
+        if (reads || holds_ == 0)
+            return std::nullopt;
+        return ControlReply::Error("busy", holdReason_);
+    };
+    if (auto refused = busy()) {
+        log(" (refused: busy)");
+        return *refused;
     }
     std::unique_lock run(runMutex_);
     // The window may have taken the link while this command waited for the one before.
-    if (!reads && Held()) {
-        std::lock_guard lock(holdMutex_);
-        return ControlReply::Error("busy", holdReason_);
+    if (auto refused = busy()) {
+        log(" (refused: busy)");
+        return *refused;
     }
-    if (!reads) {
-        if (BrellLog* log = link_.Log())
-            log->WriteLine("Remote " + client.name + ": " + std::string(line));
-    }
+    if (!reads)
+        log("");
     ControlReply reply = commands_.Execute(line, client);
     run.unlock();
     if (!reads && reply.ok) {
@@ -48,12 +77,17 @@ ControlReply ControlGate::Run(std::string_view line, const ControlClient& client
             std::lock_guard lock(holdMutex_);
             listener = listener_;
         }
-        if (listener) {
+        if (listener && !words->empty()) {
             words->front() = UpperWord(words->front());
             listener(ControlActivity{client, std::move(*words), reply});
         }
     }
     return reply;
+}
+
+void ControlGate::Log(const std::string& line) {
+    if (BrellLog* commandLog = link_.Log())
+        commandLog->WriteLine(line);
 }
 
 ControlGate::Hold& ControlGate::Hold::operator=(Hold&& other) noexcept {

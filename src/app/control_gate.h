@@ -62,6 +62,9 @@ public:
 
     ControlCommands& Commands() { return commands_; }
 
+    // A line for the command log (the transports' notes: a client dropped, for example).
+    void Log(const std::string& line);
+
 private:
     void Release();
 

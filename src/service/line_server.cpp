@@ -9,6 +9,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <sys/socket.h>
 #include <sys/stat.h>
 
@@ -68,9 +70,13 @@ private:
 
 LineServer::LineServer(ControlGate& gate, CardEditor& editor, QObject* parent)
     : QObject(parent),
+      gate_(gate),
       editor_(editor),
+      idleSweep_(new QTimer(this)),
       thread_(new QThread(this)),
       worker_(new CommandWorker(gate)) {
+    connect(idleSweep_, &QTimer::timeout, this, &LineServer::CloseIdle);
+    SetIdleLimit(kIdleLimit);
     worker_->moveToThread(thread_);
     connect(thread_, &QThread::finished, worker_, &QObject::deleteLater);
     connect(this, &LineServer::lineReceived, worker_, &CommandWorker::Run);
@@ -132,6 +138,23 @@ bool LineServer::ListenTcp(const QHostAddress& address, quint16 port,
     return true;
 }
 
+void LineServer::SetIdleLimit(std::chrono::milliseconds limit) {
+    idleLimit_ = limit;
+    idleSweep_->start(static_cast<int>(std::clamp<long long>(limit.count() / 4, 10, 10000)));
+}
+
+void LineServer::CloseIdle() {
+    for (auto& [id, client] : clients_) {
+        if (client.subscribed || client.quiet.elapsed() < idleLimit_.count())
+            continue;
+        client.socket->write("ERR idle closed after " +
+                             QByteArray::number(static_cast<qint64>(idleLimit_.count() / 1000)) +
+                             " s without a command\n");
+        client.quiet.restart();  // closed once; the disconnect drops it
+        client.close();
+    }
+}
+
 quint16 LineServer::TcpPort() const {
     return tcp_ != nullptr ? tcp_->serverPort() : 0;
 }
@@ -144,6 +167,7 @@ bool LineServer::Admit(QIODevice* socket, Client client) {
     }
     const quint64 id = nextId_++;
     client.socket = socket;
+    client.quiet.start();
     clients_[id] = std::move(client);
     connect(socket, &QIODevice::readyRead, this, [this, id] { OnReadyRead(id); });
     return true;
@@ -215,7 +239,10 @@ void LineServer::OnReadyRead(quint64 id) {
     if (it == clients_.end())
         return;
     Client& client = it->second;
-    client.pending += client.socket->readAll();
+    const QByteArray received = client.socket->readAll();
+    if (received.contains('\n'))
+        client.quiet.restart();
+    client.pending += received;
     qsizetype end;
     while (!client.waiting && (end = client.pending.indexOf('\n')) >= 0) {
         QByteArray line = client.pending.left(end);
@@ -261,6 +288,8 @@ void LineServer::OnEvent(const QByteArray& line) {
         const auto it = clients_.find(id);
         if (it == clients_.end())
             continue;
+        gate_.Log("Remote " + it->second.name.toStdString() +
+                  ": dropped, it left more than 256 KiB of events unread");
         const std::function<void()> abort = it->second.abort;
         Drop(id);
         abort();

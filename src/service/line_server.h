@@ -6,8 +6,10 @@
 // own and pass the control gate, so a command waiting for the line never stalls the window
 // and every client's edits go through the card editor like the window's own.
 
+#include <QElapsedTimer>
 #include <QObject>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -20,6 +22,7 @@ class QIODevice;
 class QLocalServer;
 class QTcpServer;
 class QThread;
+class QTimer;
 
 namespace kov {
 class CardEditor;
@@ -36,6 +39,8 @@ inline constexpr const char* kSocketFileName = "kov-q730.sock";
 inline constexpr int kMaxClients = 32;
 // Output a subscriber may leave unread before it is dropped.
 inline constexpr std::int64_t kMaxUnreadBytes = 256 * 1024;
+// A client that neither sends a line nor subscribed is closed after this long.
+inline constexpr std::chrono::milliseconds kIdleLimit = std::chrono::minutes(5);
 
 class LineServer final : public QObject {
     Q_OBJECT
@@ -57,6 +62,10 @@ public:
 
     int ClientCount() const { return static_cast<int>(clients_.size()); }
 
+    // How long a client may stay silent without subscribing (kIdleLimit unless a test
+    // wants less).
+    void SetIdleLimit(std::chrono::milliseconds limit);
+
 signals:
     // Carries a line to the worker thread.
     void lineReceived(quint64 client, const QString& line, const QString& name, bool local);
@@ -73,6 +82,7 @@ private:
         bool waiting = false;  // a wrong token's answer is held back
         QByteArray pending;    // received bytes not yet ended by a line break
         bool subscribed = false;
+        QElapsedTimer quiet;  // since the last line it sent
     };
 
     bool Admit(QIODevice* socket, Client client);
@@ -83,8 +93,12 @@ private:
     void OnReply(quint64 id, const QByteArray& line);
     void OnEvent(const QByteArray& line);
     void Drop(quint64 id);
+    void CloseIdle();
 
+    ControlGate& gate_;
     CardEditor& editor_;
+    QTimer* idleSweep_;
+    std::chrono::milliseconds idleLimit_ = kIdleLimit;
     QLocalServer* local_ = nullptr;
     QTcpServer* tcp_ = nullptr;
     std::optional<std::string> token_;

@@ -73,8 +73,12 @@ TEST_F(ControlGateTest, ChangesAreLoggedWithTheClientAndToldToTheWindowReadsAreN
     EXPECT_EQ(Run("GET 129 source"), "OK source=10");
     EXPECT_EQ(Run("SET 129 source 3"), "OK source=3");
     EXPECT_EQ(Run("SET 129 source 99"), "ERR bad-value source cannot take 99");
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"Remote 192.0.2.7: SET 129 source 3",
-                                                   "Remote 192.0.2.7: SET 129 source 99"}));
+    EXPECT_EQ(Run("SET 129 \"source"), "ERR syntax a quote is not closed");
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"Remote 192.0.2.7: SET 129 source 3",
+                                        "Remote 192.0.2.7: SET 129 source 99",
+                                        "Remote 192.0.2.7: SET 129 \"source (refused: a quote is "
+                                        "not closed)"}));
     ASSERT_EQ(activity.size(), 1u);
     EXPECT_EQ(activity[0].client.name, "192.0.2.7");
     EXPECT_EQ(activity[0].words, (std::vector<std::string>{"SET", "129", "source", "3"}));
@@ -87,6 +91,9 @@ TEST_F(ControlGateTest, WhileTheWindowHoldsTheLinkChangesAreTurnedAwayAndReadsAn
         EXPECT_EQ(Run("set 129 source 3"), "ERR busy the card configuration dialog is open");
         EXPECT_EQ(Run("RECALL 2"), "ERR busy the card configuration dialog is open");
         EXPECT_EQ(Run("GET 129 source"), "OK source=10");
+        EXPECT_EQ(log.lines,
+                  (std::vector<std::string>{"Remote 192.0.2.7: set 129 source 3 (refused: busy)",
+                                            "Remote 192.0.2.7: RECALL 2 (refused: busy)"}));
         ControlGate::Hold moved = std::move(hold);
         EXPECT_TRUE(gate.Held());
     }

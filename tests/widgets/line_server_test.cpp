@@ -88,6 +88,18 @@ private slots:
         QVERIFY(!second.Listen(s.path, error));
         QVERIFY(error.find("another process serves") != std::string::npos);
     }
+
+    void aSilentClientIsClosedASubscriberIsKept() {
+        Served s;
+        s.server.SetIdleLimit(std::chrono::seconds(1));
+        auto silent = s.Connect();
+        auto watcher = s.Connect();
+        watcher->write("SUBSCRIBE\n");
+        QCOMPARE(NextLine(*watcher), QByteArray("OK subscribed"));
+        QCOMPARE(NextLine(*silent), QByteArray("ERR idle closed after 1 s without a command"));
+        QTRY_COMPARE(silent->state(), QLocalSocket::UnconnectedState);
+        QCOMPARE(watcher->state(), QLocalSocket::ConnectedState);
+    }
 };
 
 QTEST_MAIN(LineServerTest)
