@@ -1,7 +1,7 @@
 // Latency of the line protocol on the local socket against a two-card rack on a test port
 // (the frames cost nothing; what is measured is the service): one client's GET and SET, 32
-// clients sending 500 commands each at once, and the fan-out of a change's event to 31
-// subscribers (the 32nd client of the service makes the change).
+// clients sending 500 commands each at once, and the fan-out of a change's event to 32
+// subscribers (the change made through the card editor, as the window makes it).
 
 #include <QCoreApplication>
 #include <QLocalSocket>
@@ -66,7 +66,7 @@ QByteArray Ask(QLocalSocket& socket, const QByteArray& line) {
     return socket.readLine();
 }
 
-void Drive(const std::string& path) {
+void Drive(const std::string& path, kov::CardEditor& editor) {
     {
         auto client = Connect(path);
         std::vector<double> get, set;
@@ -109,15 +109,14 @@ void Drive(const std::string& path) {
                 kClients * kCommandsPerClient / seconds);
 
     std::vector<std::unique_ptr<QLocalSocket>> subscribers;
-    for (int s = 0; s < kClients - 1; ++s) {
+    for (int s = 0; s < kClients; ++s) {
         subscribers.push_back(Connect(path));
         Ask(*subscribers.back(), "SUBSCRIBE\n");
     }
-    auto client = Connect(path);
     std::vector<double> fanOut;
     for (int i = 0; i < kFanOutRounds; ++i) {
         const auto start = Clock::now();
-        Ask(*client, QByteArray("SET 129 source ") + (i % 2 ? "1\n" : "2\n"));
+        editor.SetSource(129, kov::SourceLayer::kInputPicture, i % 2 ? 1 : 2);
         for (auto& subscriber : subscribers) {
             while (!subscriber->canReadLine()) {
                 if (!subscriber->waitForReadyRead(3000)) {
@@ -129,7 +128,7 @@ void Drive(const std::string& path) {
         }
         fanOut.push_back(Micros(Clock::now() - start));
     }
-    Print("SET until 31 subscribers have its event", fanOut);
+    Print("a change until 32 subscribers have its event", fanOut);
 }
 
 }  // namespace
@@ -157,7 +156,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::thread driver([&] {
-        Drive(path);
+        Drive(path, editor);
         QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
     });
     app.exec();

@@ -25,6 +25,7 @@
 #include "core/store/settings.h"
 #include "core/store/state_saver.h"
 #include "service/control_service.h"
+#include "service/latest_sender.h"
 #include "service/schedule_control.h"
 
 namespace kovctl {
@@ -176,6 +177,9 @@ int RunServe(Context& context, const std::vector<std::string>& args) {
     kov::AutoResetEvent stateChanged;
     kov::CardEditor editor(records, *link, stateChanged);
     kov::ControlGate gate(editor, *link, dir);
+    // Values that change faster than the line carries them wait for the line, as in the
+    // window; this sends the latest of each as soon as the line is free.
+    kov::service::LatestSender pump(editor, *link);
     kov::StateSaver saver(records, stateChanged, stateFile);
     saver.Start();
 

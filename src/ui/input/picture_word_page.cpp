@@ -11,10 +11,10 @@
 #include "core/link/exchange.h"
 #include "core/store/auto_reset_event.h"
 #include "core/store/card_records.h"
+#include "service/latest_sender.h"
 #include "ui/input/input_page_ids.h"
 #include "ui/kit/app_context.h"
 #include "ui/kit/card_page_frame.h"
-#include "ui/kit/latest_sender.h"
 #include "ui/kit/linked_slider.h"
 #include "ui/kit/relabel.h"
 
@@ -59,7 +59,7 @@ CIPPageTwo::CIPPageTwo(AppContext& context, const CardPageFrame& owner, QWidget*
     : EditorPage(parent),
       context_(context),
       owner_(owner),
-      sender_(new LatestSender(context.editor, context.link, this)) {
+      sender_(new service::LatestSender(context.editor, context.link, this)) {
     setObjectName("CIPPageTwo");
     auto* grid = new QGridLayout(this);
     for (std::size_t g = 0; g < kFlagGroups.size(); ++g) {

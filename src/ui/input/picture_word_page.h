@@ -16,11 +16,14 @@ namespace kov {
 struct InputCardRecord;
 }
 
+namespace kov::service {
+class LatestSender;
+}
+
 namespace kov::ui {
 
 struct AppContext;
 class CardPageFrame;
-class LatestSender;
 class LinkedSlider;
 
 class CIPPageTwo final : public EditorPage {
@@ -47,7 +50,7 @@ private:
 
     AppContext& context_;
     const CardPageFrame& owner_;
-    LatestSender* sender_;
+    service::LatestSender* sender_;
     std::array<QButtonGroup*, 4> flags_{};
     std::array<LinkedSlider*, 3> colours_{};
     std::array<int, 3> last_{};

@@ -10,9 +10,9 @@
 #include "core/link/exchange.h"
 #include "core/store/auto_reset_event.h"
 #include "core/store/language.h"
+#include "service/latest_sender.h"
 #include "ui/kit/app_context.h"
 #include "ui/kit/card_page_frame.h"
-#include "ui/kit/latest_sender.h"
 #include "ui/kit/linked_slider.h"
 #include "ui/kit/list_fill.h"
 #include "ui/kit/relabel.h"
@@ -39,7 +39,7 @@ PictureAdjustPage::PictureAdjustPage(AppContext& context, const CardPageFrame& o
       context_(context),
       owner_(owner),
       kind_(kind),
-      sender_(new LatestSender(context.editor, context.link, this)) {
+      sender_(new service::LatestSender(context.editor, context.link, this)) {
     auto* grid = new QGridLayout(this);
     int row = 0;
     for (std::size_t i = 0; i < values_.size(); ++i, ++row) {

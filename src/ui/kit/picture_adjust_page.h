@@ -13,11 +13,14 @@ class QComboBox;
 class QGridLayout;
 class QPushButton;
 
+namespace kov::service {
+class LatestSender;
+}
+
 namespace kov::ui {
 
 struct AppContext;
 class CardPageFrame;
-class LatestSender;
 class LinkedSlider;
 
 struct PictureControlIds {
@@ -64,7 +67,7 @@ private:
     AppContext& context_;
     const CardPageFrame& owner_;
     const CardKind kind_;
-    LatestSender* sender_;
+    service::LatestSender* sender_;
     std::array<LinkedSlider*, kPictureValueCount> values_{};
     std::array<int, kPictureValueCount> last_{};
     QComboBox* colorTemperature_ = nullptr;

@@ -1,4 +1,4 @@
-#include "ui/kit/latest_sender.h"
+#include "service/latest_sender.h"
 
 #include <QThread>
 #include <QTimer>
@@ -9,7 +9,7 @@
 #include "core/link/latest_frames.h"
 #include "core/link/serial_comm.h"
 
-namespace kov::ui {
+namespace kov::service {
 
 LatestSender::LatestSender(CardEditor& editor, CSerialComm& link, QObject* parent)
     : QObject(parent), editor_(editor), link_(link), timer_(new QTimer(this)) {
@@ -47,4 +47,4 @@ void LatestSender::ScheduleIn(std::chrono::nanoseconds delay) {
     timer_->start(static_cast<int>(std::clamp<milliseconds::rep>(ms.count(), 1, 1000)));
 }
 
-}  // namespace kov::ui
+}  // namespace kov::service

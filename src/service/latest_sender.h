@@ -1,7 +1,8 @@
 #pragma once
-// The window's pump of the card editor's paced frames (values that change faster than the
-// line carries them, see core/link/latest_frames.h): a precise timer sends the frames left
-// waiting as soon as the line is free. Whatever still waits when it goes away is written then.
+// The pump of the card editor's paced frames (values that change faster than the line
+// carries them, see core/link/latest_frames.h) on the thread of the process that owns the
+// link, the window's or kovctl serve's: a precise timer sends the frames left waiting as
+// soon as the line is free. Whatever still waits when it goes away is written then.
 
 #include <QObject>
 
@@ -15,7 +16,7 @@ namespace kov {
 class CSerialComm;
 }
 
-namespace kov::ui {
+namespace kov::service {
 
 class LatestSender final : public QObject, public LatestPump {
     Q_OBJECT
@@ -35,4 +36,4 @@ private:
     QTimer* timer_;
 };
 
-}  // namespace kov::ui
+}  // namespace kov::service
