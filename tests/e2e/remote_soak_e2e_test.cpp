@@ -206,7 +206,8 @@ TEST_F(RemoteServeTest, AScheduleASocketClientAndHttpTogetherLoseNothing) {
                                         (dir / "socket.out").string() + "' 2>&1 & sh '" +
                                         httpClient.string() + "' '" + url + "' " + seconds +
                                         " > '" + (dir / "http.out").string() + "' 2>&1; wait"});
-    ASSERT_EQ(together.exitCode, 0) << together.err;
+    ASSERT_EQ(together.exitCode, 0)
+        << together.err << dir.Read("socket.out") << dir.Read("http.out");
 
     // Every line of the socket client got OK.
     const std::string socketOut = dir.Read("socket.out");
