@@ -84,6 +84,19 @@ public:
         const auto handle = [this](const httplib::Request& req, httplib::Response& res) {
             Handle(req, res);
         };
+        // A POST, PUT, PATCH or DELETE with neither a length nor chunks has no body (curl
+        // -X POST without -d); httplib would wait for the connection to close to read one and
+        // answer 400 after the read time-out, so such a request is answered here at once.
+        server_.set_pre_routing_handler(
+            [this](const httplib::Request& req, httplib::Response& res) {
+                const bool bodyMethod = req.method == "POST" || req.method == "PUT" ||
+                                        req.method == "PATCH" || req.method == "DELETE";
+                if (!bodyMethod || req.has_header("Content-Length") ||
+                    req.has_header("Transfer-Encoding"))
+                    return httplib::Server::HandlerResponse::Unhandled;
+                Handle(req, res);
+                return httplib::Server::HandlerResponse::Handled;
+            });
         server_.Get(".*", handle);
         server_.Post(".*", handle);
         server_.Put(".*", handle);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,6 +46,21 @@ bool WaitFor(Predicate predicate, std::chrono::milliseconds limit) {
         std::this_thread::sleep_for(50ms);
     }
     return predicate();
+}
+
+// A TCP port of the loopback address that nobody listens on just now.
+int FreeLoopbackPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+        port = ntohs(address.sin_port);
+    ::close(fd);
+    return port;
 }
 
 class ProgramTest : public SimFixture {
@@ -246,6 +263,62 @@ TEST_F(ProgramTest, AClientOfTheLocalSocketDrivesTheRackThroughTheProgram) {
                                   socket.string() + ",shut-none"});
     EXPECT_EQ(result.out, "OK source=3\nOK splice.width=3840 asked=99999\n") << result.err;
     EXPECT_TRUE(SimHas("card.129.source=3")) << State();
+    EXPECT_TRUE(SimHas("rejected=0")) << State();
+}
+
+// A program of another user's choice drives the running program over HTTP with the token:
+// a template stored, a value changed, the template recalled; the device is told to recall
+// it and the window's records are the template's again.
+TEST_F(ProgramTest, AnHttpClientWithTheTokenRecallsATemplateThroughTheProgram) {
+    if (!OnPath("socat") || !OnPath("curl"))
+        GTEST_FAIL() << "socat and curl are needed (./test.sh installs them)";
+    Install();
+    const int port = FreeLoopbackPort();
+    dir.Write("remote.ini", "[Http]\r\nEnabled=1\r\nAddress=127.0.0.1\r\nPort=" +
+                                std::to_string(port) + "\r\n[Token]\r\nLoopback=1\r\n");
+    ASSERT_FALSE(StartProgram().empty());
+    const fs::path socket = dir / "kov-q730.sock";
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(socket); }, 10s));
+    std::string token = dir.Read("remote-token");
+    ASSERT_FALSE(token.empty());
+    token.pop_back();  // the line break
+    const std::string api = "http://127.0.0.1:" + std::to_string(port) + "/api/";
+    // The status code of a request with the token, after its body.
+    const auto curl = [&](const std::string& method, const std::string& path,
+                          const std::string& body = "") {
+        std::string line =
+            "curl -s -w ' %{http_code}' -X " + method + " -H 'Authorization: Bearer " + token + "'";
+        if (!body.empty())
+            line += " -H 'Content-Type: application/json' -d '" + body + "'";
+        return test::Run("/bin/sh", {"-c", line + " '" + api + path + "'"}).out;
+    };
+    const auto ends200 = [](const std::string& reply) {
+        return reply.size() >= 4 && reply.substr(reply.size() - 4) == " 200";
+    };
+
+    EXPECT_TRUE(ends200(curl("PATCH", "cards/129", "{\"brightness\":40}")));
+    EXPECT_TRUE(SimHas("card.129.brightness=40")) << State();
+    const std::string stored = curl("POST", "templates/3/store");
+    EXPECT_TRUE(ends200(stored)) << stored;
+    EXPECT_TRUE(SimHas("stored=3")) << State();
+    EXPECT_TRUE(ends200(curl("PATCH", "cards/129", "{\"brightness\":90}")));
+    EXPECT_TRUE(SimHas("card.129.brightness=90")) << State();
+
+    const std::string recalled = curl("POST", "templates/3/recall");
+    EXPECT_TRUE(ends200(recalled)) << recalled;
+    EXPECT_TRUE(SimHas("recalled=3")) << State();
+    std::string reply;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            reply = test::Run("/bin/sh", {"-c",
+                                          "printf 'GET 129 brightness\\n' | socat -t 2 - "
+                                          "UNIX-CONNECT:" +
+                                              socket.string() + ",shut-none"})
+                        .out;
+            return reply == "OK brightness=40\n";
+        },
+        10s))
+        << reply;
     EXPECT_TRUE(SimHas("rejected=0")) << State();
 }
 
