@@ -107,8 +107,9 @@ int main(int argc, char** argv) {
                     Fail("cannot connect");
                 for (int i = 0; i < perClient; ++i) {
                     const int card = c % 2 ? 1 : 129;
-                    socket.write("SET " + QByteArray::number(card) + " brightness " +
-                                 QByteArray::number((c + i) % 100) + "\n");
+                    // A source switch is never coalesced: every command is a frame.
+                    socket.write("SET " + QByteArray::number(card) + " source " +
+                                 QByteArray::number(1 + (c + i) % 2) + "\n");
                     while (!socket.canReadLine()) {
                         if (!socket.waitForReadyRead(60000))
                             Fail("a command got no answer");

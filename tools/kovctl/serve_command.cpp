@@ -7,9 +7,6 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include <algorithm>
-#include <chrono>
-
 #include <csignal>
 #include <iostream>
 
@@ -18,7 +15,6 @@
 #include "app/port_watch.h"
 #include "app/schedule_run.h"
 #include "app/synchronise.h"
-#include "core/link/latest_frames.h"
 #include "core/link/serial_comm.h"
 #include "core/platform/program_dir.h"
 #include "core/store/auto_reset_event.h"
@@ -34,47 +30,6 @@
 
 namespace kovctl {
 namespace {
-
-// Sends the card editor's paced frames (picture values set by clients) as soon as the line is
-// free; without it the last of a quick series waited for the next other command to go out.
-class PacedFramePump final : public kov::LatestPump {
-public:
-    PacedFramePump(kov::CardEditor& editor, kov::CSerialComm& link) : editor_(editor), link_(link) {
-        timer_.setSingleShot(true);
-        timer_.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (const auto due = kov::PumpLatest(link_))
-                ScheduleIn(*due - link_.GetClock().Now());
-        });
-        editor_.AddPump(*this);
-    }
-    ~PacedFramePump() override {
-        editor_.RemovePump(*this);
-        kov::FlushLatest(link_);
-    }
-
-    // Clients' edits come from the service's threads; the timer is the main thread's.
-    void Wake() override {
-        QMetaObject::invokeMethod(
-            &timer_,
-            [this] {
-                if (!timer_.isActive())
-                    ScheduleIn(link_.LineBusyFor());
-            },
-            Qt::QueuedConnection);
-    }
-
-private:
-    void ScheduleIn(std::chrono::nanoseconds delay) {
-        using std::chrono::milliseconds;
-        const auto ms = std::chrono::ceil<milliseconds>(std::max(delay, decltype(delay)::zero()));
-        timer_.start(static_cast<int>(std::clamp<milliseconds::rep>(ms.count(), 1, 1000)));
-    }
-
-    kov::CardEditor& editor_;
-    kov::CSerialComm& link_;
-    QTimer timer_;
-};
 
 volatile std::sig_atomic_t stopRequested = 0;
 
@@ -244,7 +199,6 @@ int RunServe(Context& context, const std::vector<std::string>& args) {
     std::vector<std::string> served, problems;
     int rc = kExitOk;
     {
-        PacedFramePump pump(editor, *link);
         kov::service::ControlService service(gate, editor, dir);
         const bool serving = service.Start(served, problems);
         for (const std::string& line : served)
