@@ -17,14 +17,15 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config googletest libgtest-dev libgmock-dev
           qt6-base-dev qt6-base-dev-tools libgl-dev fonts-wqy-microhei xvfb xdotool xauth
           poppler-utils dpkg-dev xdg-utils qt6-translations-l10n shellcheck socat
-          libcpp-httplib-dev nlohmann-json3-dev ser2net)
+          libcpp-httplib-dev nlohmann-json3-dev ser2net curl python3)
 # Qt's own texts (buttons of message boxes, the file dialog, context menus) come in the
 # program's language from Qt's translations (qt6-translations-l10n).
 # The manual test reads the shipped PDFs with pdftotext (poppler-utils); Help opens them
 # with xdg-open (xdg-utils). Only rebuilding the PDFs needs pandoc and weasyprint, so they
 # come with the optional "manual" group; lintian comes with "package". The end-to-end
 # tests talk to the program's local socket with socat, a client nobody here wrote.
-# The HTTP with JSON service is served by cpp-httplib and reads JSON with nlohmann-json.
+# The HTTP with JSON service is served by cpp-httplib and reads JSON with nlohmann-json;
+# the end-to-end tests call it with curl and drive the local socket from Python as well.
 # ser2net, the serial device server of small Linux boxes, stands between the end-to-end
 # tests and kov-sim's pseudo-terminal so that network ports (raw TCP and RFC 2217) are
 # tested against a server nobody here wrote.

@@ -19,6 +19,7 @@
 #include "core/store/project_file.h"
 #include "core/store/state_saver.h"
 #include "core/store/text_codec.h"
+#include "e2e_tools.h"
 #include "sim_fixture.h"
 #include "support/ser2net.h"
 #include "ui/input/input_page_ids.h"
@@ -31,37 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace ids = kov::ui::ids;
 using namespace std::chrono_literals;
-
-bool OnPath(const char* tool) {
-    return test::Run("/bin/sh", {"-c", std::string("command -v ") + tool}).exitCode == 0;
-}
-
-// Polls until the predicate holds or the time is up.
-template <class Predicate>
-bool WaitFor(Predicate predicate, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (predicate())
-            return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return predicate();
-}
-
-// A TCP port of the loopback address that nobody listens on just now.
-int FreeLoopbackPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-        port = ntohs(address.sin_port);
-    ::close(fd);
-    return port;
-}
 
 class ProgramTest : public SimFixture {
 protected:

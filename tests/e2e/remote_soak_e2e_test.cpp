@@ -21,6 +21,7 @@
 #include "core/store/card_inventory.h"
 #include "core/store/card_records.h"
 #include "core/store/remote_settings.h"
+#include "e2e_tools.h"
 #include "sim_fixture.h"
 
 namespace kov::test {
@@ -33,48 +34,6 @@ using namespace std::chrono_literals;
 // and hundreds of changes, short enough for the suite.
 constexpr int kTogetherSeconds = 15;
 constexpr int kScheduleStepSeconds = 2;
-
-bool OnPath(const std::string& tool) {
-    return test::Run("/bin/sh", {"-c", "command -v " + tool}).exitCode == 0;
-}
-
-// A TCP port of the loopback address that nobody listens on just now.
-int FreeLoopbackPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-        port = ntohs(address.sin_port);
-    ::close(fd);
-    return port;
-}
-
-// True when something accepts a TCP connection on the loopback address at port.
-bool LoopbackAccepts(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    const bool accepted = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return accepted;
-}
-
-template <class Predicate>
-bool WaitFor(Predicate predicate, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (predicate())
-            return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return predicate();
-}
 
 // The value of key=number in text (a state file or a GET reply), or nothing.
 std::optional<int> ValueOf(const std::string& text, const std::string& key) {

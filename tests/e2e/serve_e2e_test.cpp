@@ -17,6 +17,7 @@
 #include "core/store/card_inventory.h"
 #include "core/store/card_records.h"
 #include "core/store/text_codec.h"
+#include "e2e_tools.h"
 #include "sim_fixture.h"
 
 namespace kov::test {
@@ -24,44 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-bool OnPath(const std::string& tool) {
-    return test::Run("/bin/sh", {"-c", "command -v " + tool}).exitCode == 0;
-}
-
-// A TCP port of the loopback address that nobody listens on just now.
-int FreeLoopbackPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-        port = ntohs(address.sin_port);
-    ::close(fd);
-    return port;
-}
-
-// A curl command line, each argument quoted for the shell.
-std::string Curl(const std::vector<std::string>& args) {
-    std::string line = "curl";
-    for (const std::string& arg : args)
-        line += " '" + arg + "'";
-    return line;
-}
-
-template <class Predicate>
-bool WaitFor(Predicate predicate, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (predicate())
-            return true;
-        std::this_thread::sleep_for(20ms);
-    }
-    return predicate();
-}
 
 class ServeTest : public SimFixture {
 protected:
@@ -191,13 +154,14 @@ TEST_F(ServeTest, NetworkClientsNeedTheTokenOnTheLineProtocolAndOverHttp) {
     EXPECT_EQ(viaKovctl.out, "source=3\n") << viaKovctl.err;
 
     const std::string url = "http://127.0.0.1:" + std::to_string(httpPort) + "/api/cards/129";
-    const RunResult refused =
-        test::Run("/bin/sh", {"-c", Curl({"-s", "-o", "/dev/null", "-w", "%{http_code}", url})});
+    const RunResult refused = test::Run(
+        "/bin/sh", {"-c", ShellLine("curl", {"-s", "-o", "/dev/null", "-w", "%{http_code}", url})});
     EXPECT_EQ(refused.out, "401");
     const RunResult patched = test::Run(
         "/bin/sh",
-        {"-c", Curl({"-s", "-X", "PATCH", "-H", "Authorization: Bearer " + token, "-H",
-                     "Content-Type: application/json", "-d", "{\"brightness\":150}", url})});
+        {"-c",
+         ShellLine("curl", {"-s", "-X", "PATCH", "-H", "Authorization: Bearer " + token, "-H",
+                            "Content-Type: application/json", "-d", "{\"brightness\":150}", url})});
     EXPECT_NE(patched.out.find("\"used\":100"), std::string::npos) << patched.out;
     EXPECT_NE(patched.out.find("\"asked\":150"), std::string::npos) << patched.out;
     EXPECT_TRUE(SimHas("card.129.brightness=100")) << State();
