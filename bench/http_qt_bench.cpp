@@ -13,6 +13,7 @@
 #include "app/card_editor.h"
 #include "app/control_gate.h"
 #include "core/store/auto_reset_event.h"
+#include "latency_figures.h"
 #include "service/http_server.h"
 #include "support/fake_clock.h"
 #include "support/fake_link.h"
@@ -37,9 +38,7 @@ void Measure(const char* what, Request request) {
             std::exit(1);
         }
     }
-    std::sort(micros.begin(), micros.end());
-    std::printf("%s: %d requests, p50 %.0f us, p95 %.0f us, max %.0f us\n", what, kRounds,
-                micros[kRounds / 2], micros[kRounds * 95 / 100], micros.back());
+    kov::bench::PrintLatency(what, std::move(micros));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "app/card_editor.h"
 #include "app/control_gate.h"
 #include "core/store/auto_reset_event.h"
+#include "latency_figures.h"
 #include "service/line_server.h"
 #include "support/fake_clock.h"
 #include "support/fake_link.h"
@@ -35,13 +36,6 @@ constexpr int kFanOutRounds = 200;
 
 double Micros(Clock::duration d) {
     return std::chrono::duration<double, std::micro>(d).count();
-}
-
-void Print(const char* what, std::vector<double> micros) {
-    std::sort(micros.begin(), micros.end());
-    const std::size_t n = micros.size();
-    std::printf("%s: %zu, p50 %.0f us, p95 %.0f us, max %.0f us\n", what, n, micros[n / 2],
-                micros[n * 95 / 100], micros.back());
 }
 
 std::unique_ptr<QLocalSocket> Connect(const std::string& path) {
@@ -78,8 +72,8 @@ void Drive(const std::string& path, kov::CardEditor& editor) {
             Ask(*client, QByteArray("SET 129 source ") + (i % 2 ? "1\n" : "2\n"));
             set.push_back(Micros(Clock::now() - start));
         }
-        Print("one client, GET 129 source", get);
-        Print("one client, SET 129 source n", set);
+        kov::bench::PrintLatency("one client, GET 129 source", get);
+        kov::bench::PrintLatency("one client, SET 129 source n", set);
     }
 
     std::mutex mutex;
@@ -104,7 +98,7 @@ void Drive(const std::string& path, kov::CardEditor& editor) {
     for (auto& t : threads)
         t.join();
     const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
-    Print("32 clients x 500 commands, each command", all);
+    kov::bench::PrintLatency("32 clients x 500 commands, each command", all);
     std::printf("32 clients x 500 commands: %.2f s, %.0f commands/s\n", seconds,
                 kClients * kCommandsPerClient / seconds);
 
@@ -128,7 +122,7 @@ void Drive(const std::string& path, kov::CardEditor& editor) {
         }
         fanOut.push_back(Micros(Clock::now() - start));
     }
-    Print("a change until 32 subscribers have its event", fanOut);
+    kov::bench::PrintLatency("a change until 32 subscribers have its event", fanOut);
 }
 
 }  // namespace

@@ -125,7 +125,6 @@ private:
     std::optional<std::filesystem::path> ClientFile(const std::string& name,
                                                     const ControlClient& client,
                                                     std::string& error) const;
-    std::optional<std::uint8_t> MotherBoardId() const;
 
     CardEditor& editor_;
     CSerialComm& link_;

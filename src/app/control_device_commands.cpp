@@ -16,8 +16,6 @@
 #include "core/schedule/offline_task.h"
 #include "core/store/card_inventory.h"
 #include "core/store/card_records.h"
-#include "core/store/file_io.h"
-#include "core/store/profile.h"
 #include "core/store/project_file.h"
 
 namespace kov {
@@ -69,15 +67,6 @@ std::optional<std::filesystem::path> ControlCommands::ClientFile(const std::stri
     return programDir_ / path;
 }
 
-std::optional<std::uint8_t> ControlCommands::MotherBoardId() const {
-    const auto file = programDir_ / kBoardConfigFileName;
-    std::error_code ec;
-    if (std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found &&
-        !IsReadable(file))
-        return std::nullopt;
-    return static_cast<std::uint8_t>(ReadProfileInt(file, "Mother Board", "Mother Board 1 ID", 5));
-}
-
 ControlReply ControlCommands::Open(const std::vector<std::string>& words,
                                    const ControlClient& client) {
     if (words.size() != 2)
@@ -121,9 +110,7 @@ ControlReply ControlCommands::Sync(const std::vector<std::string>& words,
     }
     if (!link_.IsOpen())
         return ControlReply::Error("failed", "the port is closed");
-    const RecordsSnapshot records = editor_.Records().Snapshot();
-    const HiddenCells hidden = HiddenCellsOf(records);
-    const SyncResult result = Synchronise(link_, records, hidden.inputs, hidden.outputs);
+    const SyncResult result = SynchroniseRecords(link_, editor_.Records().Snapshot());
     const std::string text =
         "sent=" + std::to_string(result.sent) + " total=" + std::to_string(result.total);
     if (result.sent != result.total)
@@ -133,7 +120,7 @@ ControlReply ControlCommands::Sync(const std::vector<std::string>& words,
 
 ControlReply ControlCommands::Clock(const std::vector<std::string>& words) {
     const std::string action = words.size() >= 2 ? UpperWord(words[1]) : "GET";
-    const auto mb = MotherBoardId();
+    const auto mb = ConfiguredMotherBoardId(programDir_ / kBoardConfigFileName);
     if (!mb)
         return ControlReply::Error("failed", std::string(kBoardConfigFileName) +
                                                  " cannot be read: no mother board address");

@@ -119,4 +119,9 @@ SyncResult Synchronise(CSerialComm& link, const RecordsSnapshot& records,
     return result;
 }
 
+SyncResult SynchroniseRecords(CSerialComm& link, const RecordsSnapshot& records) {
+    const HiddenCells hidden = HiddenCellsOf(records);
+    return Synchronise(link, records, hidden.inputs, hidden.outputs);
+}
+
 }  // namespace kov

@@ -68,4 +68,8 @@ SyncResult Synchronise(CSerialComm& link, const RecordsSnapshot& records,
                        const std::vector<bool>& inputHidden, const std::vector<bool>& outputHidden,
                        const std::function<void(int done, int total)>& progress = {});
 
+// Synchronise with the cells the records' own display fields hide (HiddenCellsOf): what a
+// process without diagrams sends (kovctl, the control service, kovctl serve's schedule).
+SyncResult SynchroniseRecords(CSerialComm& link, const RecordsSnapshot& records);
+
 }  // namespace kov

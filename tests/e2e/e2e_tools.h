@@ -1,6 +1,6 @@
 #pragma once
 // Small tools the end-to-end tests share: waiting for a condition, the programs on the PATH,
-// and TCP ports of the loopback address.
+// TCP ports of the loopback address and a schedule entry at a given time.
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -8,10 +8,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/schedule/schedule_entry.h"
 #include "support/subprocess.h"
 
 namespace kov::test {
@@ -57,6 +59,24 @@ inline bool LoopbackAccepts(int port) {
     const bool accepted = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     ::close(fd);
     return accepted;
+}
+
+// A daily channel switch at the local time of day of when.
+inline ScheduleEntry ChannelSwitchAt(std::time_t when, int card, int picture, int source) {
+    std::tm at{};
+    localtime_r(&when, &at);
+    ScheduleEntry e;
+    e.year = 2024;
+    e.month = 5;
+    e.day = 1;
+    e.hour = at.tm_hour;
+    e.minute = at.tm_min;
+    e.second = at.tm_sec;
+    e.method = kMethodChannelSwitch;
+    e.cardKey = card;
+    e.picture = picture;
+    e.source = source;
+    return e;
 }
 
 // A command line for the shell, each argument in single quotes.

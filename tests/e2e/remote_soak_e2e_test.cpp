@@ -45,23 +45,6 @@ std::optional<int> ValueOf(const std::string& text, const std::string& key) {
     return std::stoi(m[2]);
 }
 
-ScheduleEntry SwitchAt(std::time_t when, int card, int picture, int source) {
-    std::tm at{};
-    localtime_r(&when, &at);
-    ScheduleEntry e;
-    e.year = 2024;
-    e.month = 5;
-    e.day = 1;
-    e.hour = at.tm_hour;
-    e.minute = at.tm_min;
-    e.second = at.tm_sec;
-    e.method = kMethodChannelSwitch;
-    e.cardKey = card;
-    e.picture = picture;
-    e.source = source;
-    return e;
-}
-
 // Sends SET lines on the local socket until the time is up, one reply read per line;
 // prints how many were sent and every line that did not get OK.
 constexpr const char* kSocketClient = R"(import socket, sys, time
@@ -146,7 +129,7 @@ TEST_F(RemoteServeTest, AScheduleASocketClientAndHttpTogetherLoseNothing) {
     const std::time_t first = std::time(nullptr) + 3;
     std::vector<ScheduleEntry> plan;
     for (int at = 0; at + 3 <= kTogetherSeconds; at += kScheduleStepSeconds)
-        plan.push_back(SwitchAt(first + at, 131, 2, plan.size() % 2 ? 3 : 8));
+        plan.push_back(ChannelSwitchAt(first + at, 131, 2, plan.size() % 2 ? 3 : 8));
     ASSERT_TRUE(SaveSchedule(dir / "plan.smfx", plan));
     Background run(KOVCTL_BIN,
                    {"--dir", dir.Path().string(), "schedule", "run", (dir / "plan.smfx").string()});

@@ -58,21 +58,8 @@ protected:
 
 TEST_F(ServeTest, ServesEveryClientKeepsTheRecordsAndStopsCleanlyOnSigterm) {
     // A channel switch a few seconds from now, run by the serving process.
-    const std::time_t soon = std::time(nullptr) + 3;
-    std::tm at{};
-    localtime_r(&soon, &at);
-    ScheduleEntry entry;
-    entry.year = 2024;
-    entry.month = 5;
-    entry.day = 1;
-    entry.hour = at.tm_hour;
-    entry.minute = at.tm_min;
-    entry.second = at.tm_sec;
-    entry.method = kMethodChannelSwitch;
-    entry.cardKey = 131;
-    entry.picture = 2;
-    entry.source = 8;
-    ASSERT_TRUE(SaveSchedule(dir / "plan.smfx", {entry}));
+    ASSERT_TRUE(
+        SaveSchedule(dir / "plan.smfx", {ChannelSwitchAt(std::time(nullptr) + 3, 131, 2, 8)}));
     StartServe({"--schedule", (dir / "plan.smfx").string()});
     const std::string pid = std::to_string(serve->Pid());
 

@@ -54,6 +54,11 @@ TEST(RemoteToken, IsMadeForTheUserAloneAndRefusedWhenOthersCanReadIt) {
     EXPECT_FALSE(ReadOrMakeToken(file, error));
     EXPECT_NE(error.find("chmod 600"), std::string::npos);
 
+    // A client reads a token; it never makes one.
+    EXPECT_FALSE(ReadToken(dir / "missing", error));
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+    EXPECT_NE(error.find("no such file"), std::string::npos);
+
     dir.Write("empty", "\n");
     ::chmod((dir / "empty").c_str(), 0600);
     EXPECT_FALSE(ReadOrMakeToken(dir / "empty", error));

@@ -1,5 +1,6 @@
 #include "context.h"
 
+#include <csignal>
 #include <iostream>
 
 #include "app/link_setup.h"
@@ -14,6 +15,25 @@ namespace kovctl {
 
 Context::Context(Options options, kov::ProgramFolders folders)
     : options_(std::move(options)), folders_(std::move(folders)) {}
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void RequestStop(int) {
+    stopRequested = 1;
+}
+
+}  // namespace
+
+void StopOnSignals() {
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+}
+
+bool StopRequested() {
+    return stopRequested != 0;
+}
 
 int Fail(const std::string& message) {
     std::cerr << "kovctl: " << message << '\n';
@@ -85,15 +105,11 @@ std::optional<std::uint8_t> Context::MotherBoardId() const {
     if (options_.motherBoard)
         return static_cast<std::uint8_t>(*options_.motherBoard);
     const auto file = Dir() / kov::kBoardConfigFileName;
-    std::error_code ec;
-    if (std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found &&
-        !kov::IsReadable(file)) {
+    const auto id = kov::ConfiguredMotherBoardId(file);
+    if (!id)
         Fail("the file cannot be found or cannot be read: " + file.string() +
              " (or give the mother board ID with --mb)");
-        return std::nullopt;
-    }
-    return static_cast<std::uint8_t>(
-        kov::ReadProfileInt(file, "Mother Board", "Mother Board 1 ID", 5));
+    return id;
 }
 
 }  // namespace kovctl

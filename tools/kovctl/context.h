@@ -67,6 +67,10 @@ private:
     std::unique_ptr<kov::CSerialComm> link_;
 };
 
+// From now on SIGINT and SIGTERM ask the running command to stop; it looks at StopRequested.
+void StopOnSignals();
+bool StopRequested();
+
 // Prints "kovctl: <message>" on stderr and returns kExitFailed.
 int Fail(const std::string& message);
 

@@ -193,13 +193,14 @@ std::optional<int> ThroughService(const kovctl::Context& context) {
         address.port = *port;
         if (!options.tokenFile.empty()) {
             std::string error;
-            address.token = kov::ReadOrMakeToken(options.tokenFile, error);
-            if (!address.token || !std::filesystem::exists(options.tokenFile))
+            address.token = kov::ReadToken(options.tokenFile, error);
+            if (!address.token)
                 return kovctl::Fail("--token-file: " + error);
         }
         return kovctl::RunThroughService(address, args);
     }
     address.socket = context.Dir() / kov::service::kSocketFileName;
+    // Without a socket file nobody serves; Qt is not needed to know that.
     if (!std::filesystem::exists(address.socket))
         return std::nullopt;
     const auto pid = kov::service::ServingProcess(context.Dir());

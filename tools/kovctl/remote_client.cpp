@@ -4,7 +4,6 @@
 #include <QLocalSocket>
 #include <QTcpSocket>
 
-#include <csignal>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -16,12 +15,6 @@ namespace {
 constexpr int kConnectMs = 3000;
 // A synchronisation of a full rack takes a few seconds at 9600 baud; detection retries.
 constexpr int kReplyMs = 60000;
-
-volatile std::sig_atomic_t stopWatching = 0;
-
-void StopWatching(int) {
-    stopWatching = 1;
-}
 
 // A word quoted for the line protocol when it holds a blank.
 std::string Quoted(const std::string& word) {
@@ -54,10 +47,9 @@ std::optional<std::string> ReadLine(QIODevice& socket, int ms) {
 // follows it until its last entry fired, and stops it on SIGINT or SIGTERM.
 int FollowScheduleRun(QIODevice& socket, const std::function<bool()>& connected,
                       const std::string& where, const std::string& started) {
-    std::signal(SIGINT, StopWatching);
-    std::signal(SIGTERM, StopWatching);
+    StopOnSignals();
     std::cout << "run started through " << where << ": " << started.substr(3) << std::endl;
-    while (!stopWatching) {
+    while (!StopRequested()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         socket.write("SCHEDULE\n");
         const auto status = ReadLine(socket, kReplyMs);
@@ -167,10 +159,9 @@ int RunThroughService(const ServiceAddress& address, const std::vector<std::stri
     if (args.front() == "schedule" && args[1] == "run")
         return FollowScheduleRun(*socket, connected, where, *reply);
     if (*line == "SUBSCRIBE") {
-        std::signal(SIGINT, StopWatching);
-        std::signal(SIGTERM, StopWatching);
+        StopOnSignals();
         std::cout << "watching " << where << std::endl;
-        while (!stopWatching) {
+        while (!StopRequested()) {
             if (const auto event = ReadLine(*socket, 200))
                 std::cout << *event << std::endl;
             else if (!connected())

@@ -1,6 +1,5 @@
 #include "schedule_commands.h"
 
-#include <csignal>
 #include <iostream>
 #include <thread>
 
@@ -17,12 +16,6 @@ namespace {
 
 constexpr int kDefaultNextCount = 10;
 constexpr int kMaxNextCount = 10000;
-
-volatile std::sig_atomic_t stopRequested = 0;
-
-void RequestStop(int) {
-    stopRequested = 1;
-}
 
 std::optional<kov::ScheduleText> ReadSchedule(const std::string& file) {
     const auto bytes = kov::ReadWholeFile(file);
@@ -118,7 +111,7 @@ void SleepToNextSecond() {
     using namespace std::chrono;
     const auto now = system_clock::now();
     const auto target = ceil<seconds>(now + milliseconds(1)) + milliseconds(2);
-    while (!stopRequested && system_clock::now() < target)
+    while (!StopRequested() && system_clock::now() < target)
         std::this_thread::sleep_for(
             std::min<system_clock::duration>(target - system_clock::now(), milliseconds(100)));
 }
@@ -138,13 +131,12 @@ int RunForeground(Context& context, const std::string& file) {
     kov::CSerialComm* link = context.OpenLink();
     if (link == nullptr)
         return kExitFailed;
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
+    StopOnSignals();
     kov::ScheduleRunner runner(text->entries);
     runner.Begin(kov::SystemClock().Now());
     Record(*link,
            "run started: " + file + " (" + std::to_string(text->entries.size()) + " entries)");
-    while (!stopRequested && !runner.Ended()) {
+    while (!StopRequested() && !runner.Ended()) {
         // A synchronisation that takes seconds delays the next tick, which then looks at
         // every second it missed.
         for (const kov::ScheduleEvent& event : runner.Tick(kov::SystemClock().Now())) {

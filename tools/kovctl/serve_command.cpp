@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include <csignal>
 #include <iostream>
 
 #include "app/card_editor.h"
@@ -30,12 +29,6 @@
 
 namespace kovctl {
 namespace {
-
-volatile std::sig_atomic_t stopRequested = 0;
-
-void RequestStop(int) {
-    stopRequested = 1;
-}
 
 // The process's say: stdout for what it does, stderr for what failed; both reach the
 // journal under systemd.
@@ -101,10 +94,7 @@ public:
         // Remote clients' frames wait outside while the schedule's go out.
         const kov::ControlGate::Hold hold = gate_.HoldLink("a scheduled synchronisation runs");
         synchronising_ = true;
-        const kov::RecordsSnapshot records = editor_.Records().Snapshot();
-        const kov::HiddenCells hidden = kov::HiddenCellsOf(records);
-        const kov::SyncResult result =
-            kov::Synchronise(link_, records, hidden.inputs, hidden.outputs);
+        const kov::SyncResult result = kov::SynchroniseRecords(link_, editor_.Records().Snapshot());
         synchronising_ = false;
         Say("schedule: synchronised " + std::to_string(result.sent) + " of " +
             std::to_string(result.total) + " frames");
@@ -216,11 +206,10 @@ int RunServe(Context& context, const std::vector<std::string>& args) {
                     Say("schedule " + *scheduleFile + " started");
             }
             if (rc == kExitOk) {
-                std::signal(SIGINT, RequestStop);
-                std::signal(SIGTERM, RequestStop);
+                StopOnSignals();
                 QTimer stopWatch;
                 QObject::connect(&stopWatch, &QTimer::timeout, [] {
-                    if (stopRequested)
+                    if (StopRequested())
                         QCoreApplication::quit();
                 });
                 stopWatch.start(100);

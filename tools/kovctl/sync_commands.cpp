@@ -62,9 +62,7 @@ int SynchroniseFile(Context& context, const std::string* file) {
     kov::CSerialComm* link = context.OpenLink();
     if (link == nullptr)
         return kExitFailed;
-    const kov::RecordsSnapshot snapshot = records.Snapshot();
-    const kov::HiddenCells hidden = kov::HiddenCellsOf(snapshot);
-    const kov::SyncResult result = kov::Synchronise(*link, snapshot, hidden.inputs, hidden.outputs);
+    const kov::SyncResult result = kov::SynchroniseRecords(*link, records.Snapshot());
     std::cout << "synchronised: " << result.sent << " frames\n";
     // A script must know that the device did not get the whole state.
     if (result.sent < result.total) {

@@ -45,6 +45,15 @@ bool ReadCardConfiguration(const std::filesystem::path& file, CardConfiguration&
     return true;
 }
 
+std::optional<std::uint8_t> ConfiguredMotherBoardId(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found &&
+        !IsReadable(file))
+        return std::nullopt;
+    return static_cast<std::uint8_t>(
+        ReadProfileInt(file, "Mother Board", "Mother Board 1 ID", kMotherBoardBuffer));
+}
+
 bool WriteCardConfiguration(const std::filesystem::path& file,
                             const std::array<int, kSlotCount>& ids) {
     if (!IsReadable(file))

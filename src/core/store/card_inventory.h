@@ -3,8 +3,10 @@
 // mother board ID.
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,11 @@ inline bool IsInputCardId(int id) {
 // Reads the file into config. False, with config left empty (mother board ID unchanged),
 // when the file cannot be read.
 bool ReadCardConfiguration(const std::filesystem::path& file, CardConfiguration& config);
+
+// The mother board address of the configuration file: 0 when there is no such file;
+// nothing when the file is there but cannot be read (a guessed address would reach the
+// wrong board).
+std::optional<std::uint8_t> ConfiguredMotherBoardId(const std::filesystem::path& file);
 
 // Writes the 14 slot IDs; the mother board section is left alone. The file is never
 // created: false, with nothing written, when it cannot be read.

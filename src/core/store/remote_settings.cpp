@@ -94,8 +94,19 @@ std::optional<std::string> ReadOrMakeToken(const std::filesystem::path& file, st
         }
         return token;
     }
-    const fs::perms perms = fs::status(file, ec).permissions();
-    if (ec || (perms & (fs::perms::group_all | fs::perms::others_all)) != fs::perms::none) {
+    return ReadToken(file, error);
+}
+
+std::optional<std::string> ReadToken(const std::filesystem::path& file, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (!fs::is_regular_file(status)) {
+        error = "cannot read " + file.string() + ": there is no such file";
+        return std::nullopt;
+    }
+    const fs::perms perms = status.permissions();
+    if ((perms & (fs::perms::group_all | fs::perms::others_all)) != fs::perms::none) {
         error = file.string() + " can be read by other users; make it the user's alone (chmod 600)";
         return std::nullopt;
     }

@@ -41,6 +41,10 @@ bool EnsureRemoteSettingsFile(const std::filesystem::path& programDir);
 // can be read by other users.
 std::optional<std::string> ReadOrMakeToken(const std::filesystem::path& file, std::string& error);
 
+// The token of file, which must exist. Nothing, with the reason in error, when it cannot be
+// read, is empty, or can be read by other users.
+std::optional<std::string> ReadToken(const std::filesystem::path& file, std::string& error);
+
 // Compares a token in time that does not depend on where they differ.
 bool TokenMatches(std::string_view expected, std::string_view given);
 
