@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "describe.h"
+#include "core/link/frame_text.h"
 
 namespace kov::sim {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "card_commands.h"
-#include "describe.h"
+#include "core/link/frame_text.h"
 #include "device_clock.h"
 #include "device_codes.h"
 #include "offline_task.h"
@@ -108,7 +108,7 @@ Outcome SimDevice::Handle(const CommandFrame& frame) {
         note = HandleCardCommand(frame);
     }
 
-    outcome.description = Describe(frame);
+    outcome.description = DescribeCommand(frame);
     if (!note.empty())
         outcome.description += " (" + note + ")";
     if (!outcome.reply.empty()) {

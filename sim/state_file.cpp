@@ -25,7 +25,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "describe.h"
+#include "core/link/frame_text.h"
 #include "device_clock.h"
 #include "offline_task.h"
 

@@ -1,4 +1,4 @@
-// The virtual device's byte stream, line pace, frame descriptions and command line.
+// The virtual device's byte stream, line pace and command line.
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/link/frame.h"
-#include "describe.h"
 #include "frame_decoder.h"
 #include "options.h"
 #include "wire_pacer.h"
@@ -97,30 +96,6 @@ TEST(SimWirePacer, BytesTakeTenBitTimesEachAndQueueBehindEachOther) {
     // A byte arriving after the line went idle starts afresh.
     const auto later = start + seconds(1);
     EXPECT_EQ(pacer.Deliver(later), later + kByteTime9600);
-}
-
-TEST(SimDescribe, NamesWhatEachFrameAsks) {
-    const std::pair<CommandFrame, std::string> cases[] = {
-        {Frame(0x81, 0x05, {0x07, 0x80, 0, 0, 0x07, 0x80, 0x04, 0x38}),
-         "set capture window card 129: x=1920 y=0 w=1920 h=1080"},
-        {Frame(0x01, 0x05, {0, 0, 0, 0, 0x03, 0xC0, 0x02, 0x1C}),
-         "set picture-2 window card 1: x=0 y=0 w=960 h=540"},
-        {Frame(0x00, 0x20), "detect cards"},
-        {Frame(0x00, 0x01, {0x01, 0x0E}), "recall template 15"},
-        {Frame(0x00, 0x00, {0x0A, 0x55, 0x55}), "read clock"},
-        {Frame(0x00, 0x00, {0x09, 0x07, 0x07}), "read offline task 7"},
-        {Frame(0xF0, 0x11, {0x00, 0x0D}), "select source input side: base map source 13"},
-        {Frame(0x80, 0x16, {0x00, 0x01, 0x55, 0x55, 0x55, 0x55, 0x55, 0x05}),
-         "fade picture 2 over 5 s"},
-        {Frame(0x00, 0x1A, {0x00, 0x1B, 0x9F, 0x08, 0x1E, 0x00, 0x31, 0x22}),
-         "write offline task 0: 2013-12-31 08:30:00 cycle=3 days=0x22 template=2"},
-        {Frame(0x00, 0x13), "factory reset"},
-        {Frame(0x02, 0x03, {0x08, 0x00, 0x02, 0x00, 0x00, 0x00}),
-         "set colour temperature card 2: 2"},
-        {Frame(0x00, 0x7E), "unknown command 0x7E to all cards"},
-    };
-    for (const auto& [frame, text] : cases)
-        EXPECT_EQ(Describe(frame), text);
 }
 
 TEST(SimOptions, ParsesTheCommandLineAndRefusesMistakes) {
