@@ -216,5 +216,38 @@ TEST_F(ExchangeTest, QueryAfterALongRunOfFramesWaitsForThemToLeave) {
     EXPECT_EQ(clock.sleeps, (std::vector<std::chrono::milliseconds>{2722ms, 80ms}));
 }
 
+TEST_F(ExchangeTest, AWatcherOfTheLineSeesFramesRepliesAndMissingRepliesOnlyWhileWatching) {
+    ASSERT_TRUE(SendCommand(link, ComposeFrame(0x00, 0x12)));
+    EXPECT_TRUE(link.traffic.Collect().empty());  // nobody watches: nothing is kept
+
+    link.traffic.Start();
+    port->Reply(ClockReply());
+    ASSERT_TRUE(QueryDevice(link, 7, kSelectorReadClock, 0x55, 0x55));
+    auto bad = ClockReply();
+    bad[0] = 0x00;
+    port->Reply(bad);
+    EXPECT_FALSE(QueryDevice(link, 7, kSelectorReadClock, 0x55, 0x55));
+    port->writeBudget = 0;
+    EXPECT_FALSE(SendCommand(link, ComposeFrame(0x81, 0x05)));  // a failed write is not seen
+    port->writeBudget.reset();
+    EXPECT_FALSE(QueryDevice(link, 7, kSelectorReadTask, 1, 1));  // the device stays silent
+
+    const auto records = link.traffic.Collect();
+    ASSERT_EQ(records.size(), 6u);
+    const bool sent[] = {true, false, true, false, true, false};
+    for (std::size_t i = 0; i < records.size(); ++i)
+        EXPECT_EQ(records[i].sent, sent[i]) << i;
+    // Each is stamped on the link's clock when it happened: the reply after the query's pause.
+    EXPECT_GE(records[1].time - records[0].time, 80ms);
+    EXPECT_EQ(records[0].bytes.size(), 13u);
+    EXPECT_EQ(records[1].bytes, ClockReply());
+    EXPECT_EQ(records[3].bytes, bad);       // a rejected reply is shown as it came
+    EXPECT_TRUE(records[5].bytes.empty());  // no reply within the time-out
+
+    link.traffic.Stop();
+    ASSERT_TRUE(SendCommand(link, ComposeFrame(0x00, 0x12)));
+    EXPECT_TRUE(link.traffic.Collect().empty());
+}
+
 }  // namespace
 }  // namespace kov

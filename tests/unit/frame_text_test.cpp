@@ -9,11 +9,13 @@
 
 #include "core/link/commands.h"
 #include "core/link/frame_text.h"
+#include "support/replies.h"
 
 namespace kov {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using test::Reply;
 
 Bytes Sent(CommandFrame frame) {
     CompleteChecksum(frame);
@@ -22,21 +24,6 @@ Bytes Sent(CommandFrame frame) {
 
 Bytes Raw(std::uint8_t address, std::uint8_t command, const Bytes& params = {}) {
     return Sent(ComposeFrame(address, command, params));
-}
-
-// A reply of `size` bytes with `data` from byte 18 and a right checksum (bytes 15-17 zero).
-Bytes Reply(std::size_t size, const Bytes& data) {
-    Bytes reply(size, 0);
-    reply[0] = kHeader1;
-    reply[1] = kHeader2;
-    reply[17] = static_cast<std::uint8_t>(data.size());
-    unsigned sum = reply[17];
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        reply[18 + i] = data[i];
-        sum += data[i];
-    }
-    reply[size - 1] = static_cast<std::uint8_t>(sum);
-    return reply;
 }
 
 // The 26-byte card detection reply: the IDs of slots 1-8 in bytes 4-11, 9-14 in 17-22, both

@@ -18,9 +18,14 @@ void LogTo(CSerialComm& link, std::span<const std::uint8_t> bytes, bool send) {
         LogFrame(*log, bytes, send);
 }
 
+// Reads buffer.size() bytes; a watcher of the line sees the reply, or that none came.
 bool ReadExactly(CSerialComm& link, std::span<std::uint8_t> buffer) {
     const int n = static_cast<int>(buffer.size());
-    return link.Read(buffer.data(), n) == n;
+    const bool read = link.Read(buffer.data(), n) == n;
+    link.traffic.Record(
+        link.GetClock().Now(), false,
+        read ? std::span<const std::uint8_t>(buffer) : std::span<const std::uint8_t>());
+    return read;
 }
 
 }  // namespace
@@ -42,6 +47,7 @@ bool WriteFrame(CSerialComm& link, const CommandFrame& frame) {
     }
     if (link.frame[0] == kHeader1 && link.frame[1] == kHeader2)
         LogTo(link, link.frame, true);
+    link.traffic.Record(link.GetClock().Now(), true, link.frame);
     return true;
 }
 

@@ -131,8 +131,8 @@ std::string CycleText(int cycle) {
 
 std::string TaskText(int year, int month, int day, int hour, int minute, int second, int cycle,
                      std::uint8_t days, int templateNumber) {
-    std::string text = DateTimeText(year, month, day, hour, minute, second) + ", " +
-                       CycleText(cycle);
+    std::string text =
+        DateTimeText(year, month, day, hour, minute, second) + ", " + CycleText(cycle);
     if (cycle == 3)
         text += " on " + DaysText(days);
     return text + Format(", template %d", templateNumber);
@@ -326,8 +326,8 @@ std::string DescribeCommand(const CommandFrame& frame) {
         case cmd::kReset:
             return frame[2] == kDeviceAddress ? "factory reset" : "reset " + target;
         case cmd::kPictureWord:
-            return Format("set picture word %s: %s, mode %d, %s, %s, rgb %d,%d,%d",
-                          target.c_str(), OnOff(frame[4]), frame[5], frame[6] ? "above" : "below",
+            return Format("set picture word %s: %s, mode %d, %s, %s, rgb %d,%d,%d", target.c_str(),
+                          OnOff(frame[4]), frame[5], frame[6] ? "above" : "below",
                           frame[7] ? "or" : "and", frame[8], frame[9], frame[10]);
         case cmd::kFade:
             return Format("fade picture %d over %d s", frame[5] + 1, frame[11]);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/link/frame.h"
+#include "core/link/line_traffic.h"
 #include "core/platform/clock.h"
 #include "core/platform/serial_port.h"
 
@@ -109,6 +110,9 @@ public:
 
     // Frames waiting for the line, oldest first; guarded by the exchange lock.
     std::vector<KeyedFrame> waitingFrames;
+
+    // Every frame written and reply read, for a watcher of the line.
+    LineTraffic traffic;
 
     CommandFrame frame;
     std::array<std::uint8_t, kShortReplySize> shortReply{};
