@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/store/language_keys.h"
+#include "core/store/monitor_text_keys.h"
 #include "core/store/remote_text_keys.h"
 #include "support/ini_file.h"
 
@@ -55,6 +56,7 @@ std::vector<std::string> RequiredKeys() {
     add(kov::kOnlineScheduleTextKeys);
     add(kov::kFileFaultTextKeys);
     add(kov::kRemoteTextKeys);
+    add(kov::kMonitorTextKeys);
     add(kov::kCaptionKeys);
     for (const kov::MenuKey& menu : kov::kMenuKeys)
         keys.emplace_back(menu.key);
@@ -198,6 +200,7 @@ constexpr MenuIdCase kMenuIdCases[] = {
     {"IDS_SAVE_MODE15", 32821},
     {"IDS_CONFIG_CARD", 32824},
     {"IDS_FUNCTION_RESTINTBUS", 32825},
+    {"IDS_FUNCTION_MONITOR", 32826},
     {"IDS_SCHEDULE_ONLINE", 0},
     {"IDS_SCHEDULE_OFFLINE", 32797},
     {"IDS_HELP_HELP", 32803},
@@ -216,7 +219,7 @@ TEST(LanguageKeys, MenuKeysCarryTheirCommandIds) {
 TEST(LanguageKeys, DialogTablesHaveTheirSizes) {
     const std::map<int, std::size_t> expected = {
         {102, 95}, {130, 13}, {164, 32}, {134, 3},  {158, 3}, {135, 3},
-        {157, 3},  {155, 3},  {159, 31}, {160, 23}, {161, 6},
+        {157, 3},  {155, 3},  {159, 31}, {160, 23}, {161, 6}, {171, 6},
     };
     ASSERT_EQ(kov::kRelabelledDialogs.size(), expected.size());
     for (const kov::RelabelledDialog& dialog : kov::kRelabelledDialogs) {

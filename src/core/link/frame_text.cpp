@@ -5,6 +5,7 @@
 
 #include "core/link/commands.h"
 #include "core/link/exchange.h"
+#include "core/store/card_inventory.h"
 #include "core/store/tables.h"
 
 namespace kov {
@@ -53,14 +54,10 @@ constexpr auto kCodes = [] {
 // The kind of card an address reaches; kBoth for the whole device, whose frames reach both.
 enum class Kind { kInput, kOutput, kBoth };
 
-bool IsInputId(int id) {
-    return id >= 128;
-}
-
 Kind KindOf(std::uint8_t address) {
     if (address == kDeviceAddress)
         return Kind::kBoth;
-    if (address == kInputSideAddress || IsInputId(address))
+    if (address == kInputSideAddress || IsInputCardId(address))
         return Kind::kInput;
     return Kind::kOutput;
 }
@@ -76,7 +73,7 @@ std::string Target(std::uint8_t address) {
         return "all cards";
     if (address == kInputSideAddress)
         return "input side";
-    return Format(IsInputId(address) ? "input card %d" : "output card %d", address);
+    return Format(IsInputCardId(address) ? "input card %d" : "output card %d", address);
 }
 
 // Picks the text for the addressed kind; "a/b" when the frame goes to every card.
@@ -263,7 +260,7 @@ std::string DescribeDetectionReply(std::span<const std::uint8_t> reply) {
             continue;
         }
         text += Format(" slot %d %s %d,", static_cast<int>(slot + 1),
-                       IsInputId(id) ? "input" : "output", id);
+                       IsInputCardId(id) ? "input" : "output", id);
     }
     if (empty == static_cast<int>(kSlots))
         return text + " no cards";

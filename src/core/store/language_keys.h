@@ -14,6 +14,7 @@
 #include <span>
 #include <string_view>
 
+#include "core/store/monitor_text_keys.h"
 #include "core/store/port_text_keys.h"
 
 namespace kov {
@@ -213,7 +214,7 @@ struct MenuKey {
     int submenu;
 };
 
-inline constexpr std::array<MenuKey, 55> kMenuKeys = {{
+inline constexpr std::array<MenuKey, 56> kMenuKeys = {{
     // 0: file
     {"IDS_FILE", 0, 0, -1},
     {"IDS_FILE_NEW", 32774, 0, -1},  // the open item
@@ -263,6 +264,7 @@ inline constexpr std::array<MenuKey, 55> kMenuKeys = {{
     {"IDS_FUNCTION_DEFAULTSET", 32792, 4, -1},
     {"IDS_FUNCTION_AUTOADJUST", 32794, 4, -1},
     {"IDS_FUNCTION_RESTINTBUS", 32825, 4, -1},
+    {"IDS_FUNCTION_MONITOR", 32826, 4, -1},
     // 5: schedules; the online schedules are a submenu at position 0
     {"IDS_SCHEDULE", 0, 5, -1},
     {"IDS_SCHEDULE_ONLINE", 0, 5, 0},
@@ -481,7 +483,7 @@ struct RelabelledDialog {
     std::span<const int> controlIds;
 };
 
-inline constexpr std::array<RelabelledDialog, 11> kRelabelledDialogs = {{
+inline constexpr std::array<RelabelledDialog, 12> kRelabelledDialogs = {{
     {102, kDialog102ControlIds},  // main window and its eight pages
     {130, kDialog130ControlIds},  // communication settings
     {164, kDialog164ControlIds},  // card configuration
@@ -493,6 +495,7 @@ inline constexpr std::array<RelabelledDialog, 11> kRelabelledDialogs = {{
     {159, kDialog159ControlIds},  // online schedule editor
     {160, kDialog160ControlIds},  // offline schedules
     {161, kDialog161ControlIds},  // online schedule runner
+    {171, kDialog171ControlIds},  // communication monitor
 }};
 
 // ---------------------------------------------------------------------------------------

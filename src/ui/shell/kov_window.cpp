@@ -105,6 +105,8 @@ void CKovDlg::SwitchLanguage(const std::string& name) {
     schedule_->ShowStatus(true);
     cards_->BuildTree();
     HighlightCard(CurrentCardId());  // the rebuilt tree selects the current card again
+    if (monitor_)
+        monitor_->ApplyTexts();
     update();
 }
 

@@ -5,6 +5,7 @@
 // and shuts the program down, and runs the menu's and buttons' commands through them.
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <filesystem>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "core/platform/clock.h"
 #include "core/schedule/schedule_event.h"
+#include "ui/dialogs/comm_monitor_dialog.h"
 #include "ui/kit/app_context.h"
 #include "ui/kit/eliding_label.h"
 #include "ui/shell/card_area.h"
@@ -75,6 +77,9 @@ public:
     void TogglePort() { port_->Toggle(); }
     void CommunicationSettings() { port_->CommunicationSettings(); }
     void ConfigureCards();
+    // Opens the communication monitor, or brings it to the front when it is open.
+    void CommunicationMonitor();
+    CCommMonitorDlg* Monitor() const { return monitor_; }
     void SwitchLanguage(const std::string& name);
     void About();
     void UserManual();
@@ -141,6 +146,7 @@ private:
     std::unique_ptr<BrellLog> log_;
     std::unique_ptr<StateSaver> saver_;
     bool closing_ = false;
+    QPointer<CCommMonitorDlg> monitor_;
 
     // The window's parts, its children.
     CommandBar* bar_ = nullptr;

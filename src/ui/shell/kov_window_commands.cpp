@@ -1,5 +1,6 @@
 // The main window's commands that open a dialog of their own: the confirmed device
-// commands, the card configuration, the offline schedules, and help.
+// commands, the card configuration, the offline schedules, the communication monitor, and
+// help.
 
 #include <QPointer>
 
@@ -60,6 +61,17 @@ void CKovDlg::ConfigureCards() {
         status_->ReportStatusKey("IDS_STATUS_CONFIGURED", {std::to_string(cards)});
     });
     ShowModalHeld(context_, dialog, "the window's card configuration is open");
+}
+
+void CKovDlg::CommunicationMonitor() {
+    if (!monitor_) {
+        // Not modal: the operator works in the window while the monitor shows the line.
+        monitor_ = new CCommMonitorDlg(context_, this);
+        monitor_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    monitor_->show();
+    monitor_->raise();
+    monitor_->activateWindow();
 }
 
 void CKovDlg::About() {

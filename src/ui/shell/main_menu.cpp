@@ -52,6 +52,7 @@ void MainMenu::Wire(CKovDlg& window) {
     on(32792, [w] { w->FactoryReset(); });
     on(32794, [w] { w->AutoAdjust(); });
     on(32825, [w] { w->InternalBusReset(); });
+    on(32826, [w] { w->CommunicationMonitor(); });
     on(32797, [w] { w->OfflineSchedule(); });
     on(32798, [w] { w->EditSchedule(); });
     on(32799, [w] { w->RunSchedule(); });
