@@ -10,6 +10,7 @@
 
 #include "core/link/command_log.h"
 #include "core/link/commands.h"
+#include "core/link/frame_text.h"
 #include "core/store/text_codec.h"
 #include "replies.h"
 #include "support/replies.h"
