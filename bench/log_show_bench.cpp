@@ -142,16 +142,26 @@ void Measure(const char* name, const std::vector<std::string>& args) {
                 last.outputLines, seconds[kRounds / 2], seconds.front(), last.maxRssKb);
 }
 
+// The same for a run that reads nothing, to tell the reading from the program's own size.
+void MeasureBaseline() {
+    const Figures figures = RunKovctl({"--version"});
+    std::printf("%-28s peak memory %ld KiB\n", "kovctl --version", figures.maxRssKb);
+}
+
 }  // namespace
 
 int main() {
     try {
         kov::test::TempDir dir;
-        const std::string log = DayLog();
-        dir.Write(std::string("command_log/") + kDate + kov::kCommandLogName + ".txt", log);
-        std::printf("a day's command log: %d lines, %.1f MiB of UTF-16LE\n", kLines,
-                    log.size() / 1048576.0);
+        {
+            // Freed before kovctl starts: a child's peak memory counts what it was forked with.
+            const std::string log = DayLog();
+            dir.Write(std::string("command_log/") + kDate + kov::kCommandLogName + ".txt", log);
+            std::printf("a day's command log: %d lines, %.1f MiB of UTF-16LE\n", kLines,
+                        log.size() / 1048576.0);
+        }
         const std::string programDir = dir.Path().string();
+        MeasureBaseline();
         Measure("kovctl log show DATE", {"--dir", programDir, "log", "show", kDate});
         Measure("kovctl log show DATE --card",
                 {"--dir", programDir, "log", "show", kDate, "--card", "129"});

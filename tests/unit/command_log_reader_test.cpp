@@ -158,6 +158,11 @@ TEST(CommandLogReader, HandsOutTheSameWholeLinesWhereverTheBytesAreSplit) {
          Utf16File("a\xC3\xA9\r\nRemote B\xC3\xBChne " + clef + "\r\n"),
          {"a\xC3\xA9", "Remote B\xC3\xBChne " + clef},
          {"a\xC3\xA9", "Remote B\xC3\xBChne " + clef}},
+        // U+010A holds the byte of LF, and U+0A00 U+4E00 hold LF NUL at an odd offset.
+        {"utf-16, characters holding the bytes of a line end",
+         Utf16File("\xC4\x8A\xE0\xA8\x80\xE4\xB8\x80\r\nx\r\n"),
+         {"\xC4\x8A\xE0\xA8\x80\xE4\xB8\x80", "x"},
+         {"\xC4\x8A\xE0\xA8\x80\xE4\xB8\x80", "x"}},
         {"utf-16, last line unfinished",
          Utf16File("one\r\n\r\ntwo\r"),
          {"one", ""},
