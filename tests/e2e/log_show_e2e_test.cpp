@@ -8,6 +8,8 @@
 #include <csignal>
 #include <filesystem>
 
+#include "core/store/card_defaults.h"
+#include "core/store/card_inventory.h"
 #include "sim_fixture.h"
 
 namespace kov::test {
@@ -83,6 +85,29 @@ TEST_F(LogShowTest, FollowPrintsTheLinesOfALaterCommandAndStopsOnSigterm) {
     EXPECT_TRUE(query) << "the clock query was not printed";
     EXPECT_TRUE(reply) << "the clock reply was not printed";
     EXPECT_EQ(follow.Stop(SIGTERM), 0);
+}
+
+// The log is read from the files, not asked of the process that serves the port: it shows
+// what that process wrote, the client's line and the frame it sent for it.
+TEST_F(LogShowTest, ReadsTheLogWhileAProcessServesThePort) {
+    for (const char* file : {kDefaultsFileName, kBoardConfigFileName})
+        std::filesystem::copy_file(std::filesystem::path(KOV_DATA_DIR) / file, dir / file);
+    StartSim();
+    Background serve(KOVCTL_BIN, {"--dir", dir.Path().string(), "serve"});
+    std::string line;
+    bool serving = false;
+    while (!serving && serve.ReadLine(line, 10s))
+        serving = Has(line, "serving COM7 as process");
+    ASSERT_TRUE(serving);
+    ASSERT_EQ(Kovctl({"set", "129", "brightness", "150"}).exitCode, 0);
+
+    const RunResult shown = Kovctl({"log", "show", "--card", "129"});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_TRUE(Has(shown.out, "  sent      ED CB 81 ")) << shown.out;
+    EXPECT_TRUE(Has(shown.out, "  set brightness input card 129: 100\n")) << shown.out;
+    const RunResult all = Kovctl({"log", "show"});
+    EXPECT_TRUE(Has(all.out, ": SET 129 brightness 150")) << all.out;
+    EXPECT_EQ(serve.Stop(SIGTERM), 0);
 }
 
 }  // namespace
