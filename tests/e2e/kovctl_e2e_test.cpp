@@ -133,6 +133,15 @@ TEST_F(KovctlTest, BadArgumentsSayWhatIsWrongThenPrintUsageAndExitTwo) {
         {{"--mb", "300", "detect"}, "mother board ID 300 is out of range 0-255"},
         {{"--dir"}, "--dir needs a value"},
         {{"--bogus", "detect"}, "unknown option --bogus"},
+        {{"log"}, "log wants show"},
+        {{"log", "show", "--card", "x"}, "--card wants a card ID 0-255, got x"},
+        {{"log", "show", "--card", "256"}, "--card wants a card ID 0-255, got 256"},
+        {{"log", "show", "--card"}, "--card needs a card ID"},
+        {{"log", "show", "2026-02-29"}, "log show: 2026-02-29 is not a date (YYYY-MM-DD)"},
+        {{"log", "show", "a.txt", "b.txt"}, "log show takes one DATE or FILE, got a.txt and b.txt"},
+        {{"log", "show", "--tail"}, "log show: unknown option --tail"},
+        {{"--remote", "127.0.0.1:1", "log", "show"},
+         "log show reads the files of this computer; leave out --remote"},
     };
     for (const Case& c : cases) {
         const RunResult r = Kovctl(c.args);

@@ -7,6 +7,7 @@
 #include "core/platform/version.h"
 #include "core/store/data_folder.h"
 #include "link_commands.h"
+#include "log_commands.h"
 #include "project_commands.h"
 #include "schedule_commands.h"
 #include "sync_commands.h"
@@ -53,6 +54,11 @@ constexpr const char* kUsage =
     "  schedule next FILE [--from \"YYYY-MM-DD HH:MM:SS\"] [--count N]\n"
     "                             the next N (10) firings after that local time (now)\n"
     "  schedule run FILE          run the schedule until its last entry fires or SIGINT/SIGTERM\n"
+    "  log show [DATE|FILE] [--card ID] [--follow]\n"
+    "                             the command log of DATE (YYYY-MM-DD, today, yesterday; today\n"
+    "                             when left out) or of FILE, in words; --card: only the frames\n"
+    "                             to card ID and their replies; --follow: then the new lines\n"
+    "                             as they come, until SIGINT/SIGTERM\n"
     "  serve [--schedule FILE]    own the port and serve it to other programs until SIGTERM,\n"
     "                             keeping the records, the state file and the command log\n"
     "through a serving process:\n"
@@ -158,6 +164,8 @@ int Dispatch(kovctl::Context& context) {
         return kovctl::RunSchedule(context, {args.begin() + 1, args.end()});
     if (command == "template")
         return kovctl::RunTemplate(context, {args.begin() + 1, args.end()});
+    if (command == "log")
+        return kovctl::RunLog(context, {args.begin() + 1, args.end()});
 #ifdef KOV_WITH_SERVICE
     if (command == "serve")
         return kovctl::RunServe(context, {args.begin() + 1, args.end()});
@@ -175,7 +183,7 @@ std::optional<int> ThroughService(const kovctl::Context& context) {
     const kovctl::Options& options = context.options();
     const auto& args = options.args;
     const std::string& command = args.front();
-    if (command == "serve" || command == "ports" || command == "project" ||
+    if (command == "serve" || command == "ports" || command == "project" || command == "log" ||
         (command == "schedule" && args.size() >= 2 && args[1] != "run" && args[1] != "start" &&
          args[1] != "stop"))
         return std::nullopt;

@@ -66,7 +66,7 @@ bool Log::Unlinked() const {
 }
 
 BrellLog::BrellLog(const std::filesystem::path& programDir, std::string name, Clock& clock)
-    : folder_(programDir / "command_log"), name_(std::move(name)), clock_(clock) {
+    : folder_(programDir / kCommandLogFolder), name_(std::move(name)), clock_(clock) {
     std::error_code ec;
     std::filesystem::create_directory(folder_, ec);
 }
@@ -83,7 +83,12 @@ void BrellLog::OpenFile(Clock::TimePoint now) {
 BrellLog::~BrellLog() = default;
 
 std::filesystem::path BrellLog::FileFor(Clock::TimePoint time) const {
-    return folder_ / (Format("%Y-%m-%d", LocalTime(Seconds(time))) + name_ + ".txt");
+    return DayLogFile(folder_, Format("%Y-%m-%d", LocalTime(Seconds(time))), name_);
+}
+
+std::filesystem::path DayLogFile(const std::filesystem::path& folder, const std::string& date,
+                                 const std::string& name) {
+    return folder / (date + name + ".txt");
 }
 
 void BrellLog::Record(const std::string& body) {

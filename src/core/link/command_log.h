@@ -79,7 +79,12 @@ std::string FrameHex(std::span<const std::uint8_t> bytes);
 // Writes a frame record of bytes to log.
 void LogFrame(BrellLog& log, std::span<const std::uint8_t> bytes, bool send);
 
-// The name of the command log the program keeps.
+// The name of the command log the program keeps, and its folder in the data directory.
 inline constexpr const char* kCommandLogName = " Command";
+inline constexpr const char* kCommandLogFolder = "command_log";
+
+// "<folder>/<date><name>.txt": the file a log called name keeps for date (YYYY-MM-DD).
+std::filesystem::path DayLogFile(const std::filesystem::path& folder, const std::string& date,
+                                 const std::string& name);
 
 }  // namespace kov
