@@ -2,7 +2,7 @@
 // the communication monitor closed and open. Reports for each: the time until kov-sim has
 // received the last frame as a ratio to the wire time of the frames (the monitor must not
 // change it by more than 0.005), the window thread's longest stall (target 16 ms), and the
-// monitor's CPU time per frame (collecting, putting rows in words and painting the list).
+// monitor's CPU time per frame: collecting and filtering, and painting the rows in words.
 
 #include <QApplication>
 #include <QTableView>
@@ -56,7 +56,9 @@ void Idle(Clock::duration d) {
 struct Round {
     double ratio = 0;
     double stallMs = 0;
-    double monitorCpuMs = 0;
+    double collectCpuMs = 0;
+    double paintCpuMs = 0;
+    int paints = 0;
     std::size_t monitorFrames = 0;
 };
 
@@ -119,9 +121,15 @@ int Run(int argc, char** argv) {
                 const double before = ThreadCpuMs();
                 const int rows = monitor->Model().rowCount();
                 monitor->CollectNow();
-                monitor->List()->viewport()->repaint();
-                result.monitorCpuMs += ThreadCpuMs() - before;
-                result.monitorFrames += static_cast<std::size_t>(monitor->Model().rowCount() - rows);
+                const double collected = ThreadCpuMs();
+                result.collectCpuMs += collected - before;
+                result.monitorFrames +=
+                    static_cast<std::size_t>(monitor->Model().rowCount() - rows);
+                if (monitor->Model().rowCount() != rows) {
+                    monitor->List()->viewport()->repaint();
+                    result.paintCpuMs += ThreadCpuMs() - collected;
+                    ++result.paints;
+                }
             });
             collector.start(100);
         }
@@ -169,24 +177,34 @@ int Run(int argc, char** argv) {
             m = std::max(m, r.*field);
         return m;
     };
-    double cpu = 0;
+    double collect = 0, paint = 0;
+    int paints = 0;
     std::size_t seen = 0;
     for (const Round& r : open) {
-        cpu += r.monitorCpuMs;
+        collect += r.collectCpuMs;
+        paint += r.paintCpuMs;
+        paints += r.paints;
         seen += r.monitorFrames;
     }
-    std::printf("full-rack synchronisation from the window, %d frames (wire time %.0f ms), "
-                "%d rounds each\n",
-                frames, wireSeconds * 1000.0, kRoundsEach);
-    std::printf("ratio to the wire time: monitor closed median %.4f, open median %.4f "
-                "(difference %.4f, target within 0.005)\n",
-                median(closed, &Round::ratio), median(open, &Round::ratio),
-                median(open, &Round::ratio) - median(closed, &Round::ratio));
-    std::printf("window thread's longest stall: closed max %.1f ms, open max %.1f ms "
-                "(target 16 ms)\n",
-                most(closed, &Round::stallMs), most(open, &Round::stallMs));
-    std::printf("monitor CPU time: %.1f us per frame over %zu frames (collect, words, paint)\n",
-                seen ? cpu * 1000.0 / static_cast<double>(seen) : 0.0, seen);
+    std::printf(
+        "full-rack synchronisation from the window, %d frames (wire time %.0f ms), "
+        "%d rounds each\n",
+        frames, wireSeconds * 1000.0, kRoundsEach);
+    std::printf(
+        "ratio to the wire time: monitor closed median %.4f, open median %.4f "
+        "(difference %.4f, target within 0.005)\n",
+        median(closed, &Round::ratio), median(open, &Round::ratio),
+        median(open, &Round::ratio) - median(closed, &Round::ratio));
+    std::printf(
+        "window thread's longest stall: closed max %.1f ms, open max %.1f ms "
+        "(target 16 ms)\n",
+        most(closed, &Round::stallMs), most(open, &Round::stallMs));
+    std::printf(
+        "monitor CPU time: collecting %.1f us per frame over %zu frames; painting the "
+        "list %.2f ms per collection that brought rows (%d), %.1f us per frame\n",
+        seen ? collect * 1000.0 / static_cast<double>(seen) : 0.0, seen,
+        paints ? paint / paints : 0.0, paints,
+        seen ? paint * 1000.0 / static_cast<double>(seen) : 0.0);
     return 0;
 }
 
