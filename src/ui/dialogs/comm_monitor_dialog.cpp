@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "core/link/commands.h"
+#include "core/link/frame.h"
 #include "core/link/frame_text.h"
 #include "core/link/serial_comm.h"
 #include "core/store/file_io.h"
@@ -81,10 +82,16 @@ CCommMonitorDlg::CCommMonitorDlg(AppContext& context, QWidget* parent)
     list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 4);
     list_->horizontalHeader()->setStretchLastSection(true);
-    const int digit = list_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    list_->setColumnWidth(TrafficModel::kTime, digit * 14);
-    list_->setColumnWidth(TrafficModel::kDirection, digit * 10);
-    list_->setColumnWidth(TrafficModel::kBytes, digit * 40);
+    // Wide enough for a whole command frame; a longer reply is cut and shown in its tooltip.
+    const QFontMetrics metrics = list_->fontMetrics();
+    const int margin = 2 * metrics.horizontalAdvance(QLatin1Char('0'));
+    list_->setColumnWidth(TrafficModel::kTime,
+                          metrics.horizontalAdvance(QStringLiteral("00:00:00.000")) + margin);
+    list_->setColumnWidth(TrafficModel::kDirection,
+                          metrics.horizontalAdvance(QStringLiteral("received")) + margin);
+    list_->setColumnWidth(
+        TrafficModel::kBytes,
+        metrics.horizontalAdvance(QString(3 * kFrameSize - 1, QLatin1Char('0'))) + margin);
 
     count_ = WithId(new QLabel(this), monitor_ids::kCount);
 

@@ -21,6 +21,8 @@ QVariant TrafficModel::data(const QModelIndex& index, int role) const {
     const TrafficEntry& entry = Entry(index.row());
     if (role == Qt::ToolTipRole && index.column() == kMeaning)
         return QString::fromStdString(DescribeBytes(entry.Bytes()));
+    if (role == Qt::ToolTipRole && index.column() == kBytes)
+        return QString::fromStdString(HexOf(entry.Bytes()));
     if (role != Qt::DisplayRole)
         return {};
     switch (index.column()) {
