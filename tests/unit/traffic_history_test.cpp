@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "core/link/commands.h"
 #include "support/replies.h"
 
@@ -102,6 +105,42 @@ TEST(LineTraffic, AStalledWatcherKeepsTheNewestRecordsAndCountsTheRest) {
     EXPECT_TRUE(traffic.Collect().empty());
     traffic.Stop();
     EXPECT_FALSE(traffic.Watched());
+}
+
+TEST(LineTraffic, FramesFromTheLinksThreadsReachAWatcherCollectingMeanwhileInOrder) {
+    // Exchanges run on the window's thread and on workers while the monitor collects.
+    LineTraffic traffic;
+    traffic.Start();
+    constexpr int kEach = 20'000;
+    std::atomic<int> running{2};
+    const auto record = [&](std::uint8_t thread) {
+        for (int i = 0; i < kEach; ++i) {
+            const std::uint8_t bytes[] = {thread, static_cast<std::uint8_t>(i >> 8),
+                                          static_cast<std::uint8_t>(i)};
+            traffic.Record({}, thread == 0, bytes);
+        }
+        --running;
+    };
+    std::thread first(record, std::uint8_t{0});
+    std::thread second(record, std::uint8_t{1});
+    std::vector<TrafficRecord> seen;
+    while (running > 0) {
+        const auto got = traffic.Collect();
+        seen.insert(seen.end(), got.begin(), got.end());
+    }
+    first.join();
+    second.join();
+    const auto rest = traffic.Collect();
+    seen.insert(seen.end(), rest.begin(), rest.end());
+    ASSERT_EQ(seen.size() + traffic.Dropped(), 2u * kEach);
+    int next[2] = {-1, -1};
+    for (const TrafficRecord& r : seen) {
+        ASSERT_EQ(r.bytes.size(), 3u);
+        const int n = r.bytes[1] << 8 | r.bytes[2];
+        EXPECT_GT(n, next[r.bytes[0]]);
+        EXPECT_EQ(r.sent, r.bytes[0] == 0);
+        next[r.bytes[0]] = n;
+    }
 }
 
 }  // namespace
