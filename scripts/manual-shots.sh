@@ -183,8 +183,21 @@ shots() {  # shots LANGUAGE_NAME LANGUAGE_FILE OUTPUT_DIR
     open_menu 4                                    # Functions
     local X Y WIDTH HEIGHT SCREEN WINDOW
     eval "$(xdotool getwindowgeometry --shell "$main")"
-    grab menu-functions "$X" "$Y" 560 200
+    grab menu-functions "$X" "$Y" 560 220
     xdotool key Escape Escape
+
+    open_menu 4                                    # Functions → Communication Monitor
+    for _ in 1 2 3 4; do xdotool key Down; sleep 0.1; done
+    xdotool key Return
+    local monitor
+    monitor=$(window "$(text IDD171_Title)")
+    xdotool windowfocus --sync "$main"
+    xdotool key F5                                 # a synchronisation fills the monitor
+    sleep 5
+    grab_window comm-monitor "$monitor"
+    xdotool windowfocus --sync "$monitor"
+    xdotool key Escape
+    sleep 0.5
 
     click 1010                                     # communication settings
     grab_window communication "$(window "$(text IDD130_Title)")"
