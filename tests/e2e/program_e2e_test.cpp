@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -39,12 +41,20 @@ protected:
         if (!OnPath("Xvfb") || !OnPath("xdotool"))
             GTEST_FAIL() << "Xvfb and xdotool are needed (./test.sh installs them)";
         // Xvfb picks a free display itself and prints its number once it accepts clients, so
-        // tests running at the same time (here or in another checkout) never share one.
+        // tests running at the same time (here or in another checkout) never share one. Its
+        // search is not safe against a second server starting at the same moment (both can
+        // settle on one number, and one of them cannot listen), so starts go one at a time.
+        const int lock = open("/tmp/kov-e2e-xvfb.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+        if (lock >= 0)
+            flock(lock, LOCK_EX);
         xvfb = std::make_unique<Background>(
             "/usr/bin/Xvfb", std::vector<std::string>{"-displayfd", "1", "-screen", "0",
                                                       "1280x800x24", "-nolisten", "tcp"});
         std::string number;
-        ASSERT_TRUE(xvfb->ReadLine(number, 10s)) << "Xvfb did not start";
+        const bool started = xvfb->ReadLine(number, 10s);
+        if (lock >= 0)
+            close(lock);  // releases the lock
+        ASSERT_TRUE(started) << "Xvfb did not start";
         display = ":" + number;
         setenv("DISPLAY", display.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
