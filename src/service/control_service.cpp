@@ -12,7 +12,7 @@ namespace kov::service {
 
 std::optional<int> ServingProcess(const std::filesystem::path& programDir) {
     QLocalSocket socket;
-    socket.connectToServer(QString::fromStdString((programDir / kSocketFileName).string()));
+    socket.connectToServer(QString::fromStdString(SocketPath(programDir).string()));
     if (!socket.waitForConnected(500))
         return std::nullopt;
     socket.write("STATUS\n");
@@ -56,7 +56,7 @@ bool ControlService::TokenFor(const std::string& address, bool onLoopback,
 bool ControlService::Start(std::vector<std::string>& serving, std::vector<std::string>& problems) {
     std::string error;
     local_ = std::make_unique<LineServer>(gate_, editor_);
-    const auto socketPath = programDir_ / kSocketFileName;
+    const auto socketPath = SocketPath(programDir_);
     if (!local_->Listen(socketPath, error)) {
         problems.push_back("not serving other programs: " + error);
         local_.reset();

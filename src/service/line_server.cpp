@@ -300,6 +300,12 @@ void LineServer::Drop(quint64 id) {
     clients_.erase(id);
 }
 
+std::filesystem::path SocketPath(const std::filesystem::path& programDir) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(programDir, ec);
+    return (ec ? programDir : absolute).lexically_normal() / kSocketFileName;
+}
+
 }  // namespace kov::service
 
 #include "line_server.moc"

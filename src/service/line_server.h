@@ -35,6 +35,10 @@ class CommandWorker;
 
 // The name of the socket in the program directory.
 inline constexpr const char* kSocketFileName = "kov-q730.sock";
+
+// The local socket of a program directory as an absolute path: Qt takes a relative name for a
+// name in its temporary folder, so "--dir ." would miss the socket of the folder itself.
+std::filesystem::path SocketPath(const std::filesystem::path& programDir);
 // Clients served at once; more are told ERR busy and closed.
 inline constexpr int kMaxClients = 32;
 // Output a subscriber may leave unread before it is dropped.

@@ -68,6 +68,12 @@ TEST_F(ServeTest, ServesEveryClientKeepsTheRecordsAndStopsCleanlyOnSigterm) {
     EXPECT_EQ(status.out.rfind("pid=" + pid + " port=COM7 open=1 input=129,130,131,132 ", 0), 0u)
         << status.out;
     EXPECT_NE(status.out.find("schedule=running"), std::string::npos) << status.out;
+    // A program directory named relative to where kovctl runs reaches the same process.
+    const RunResult relative =
+        test::Run("/bin/sh", {"-c", ShellLine("cd", {dir.Path().string()}) + " && " +
+                                        ShellLine(KOVCTL_BIN, {"--dir", ".", "status"})});
+    EXPECT_EQ(relative.exitCode, 0) << relative.err;
+    EXPECT_EQ(relative.out.rfind("pid=" + pid + " ", 0), 0u) << relative.out;
 
     const RunResult set = Kovctl({"set", "129", "brightness", "150"});
     EXPECT_EQ(set.out, "brightness=100 asked=150\n") << set.err;

@@ -207,7 +207,7 @@ std::optional<int> ThroughService(const kovctl::Context& context) {
         }
         return kovctl::RunThroughService(address, args);
     }
-    address.socket = context.Dir() / kov::service::kSocketFileName;
+    address.socket = kov::service::SocketPath(context.Dir());
     // Without a socket file nobody serves; Qt is not needed to know that.
     if (!std::filesystem::exists(address.socket))
         return std::nullopt;
