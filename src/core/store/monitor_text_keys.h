@@ -5,8 +5,8 @@
 //  IDS_MONITOR_SENT / _RECEIVED - the direction of a frame;
 //  IDS_MONITOR_ALL_CARDS / _ALL_COMMANDS - the filters' first items;
 //  IDS_MONITOR_INPUT_CARD / _OUTPUT_CARD (%1 card ID, %2 slot) - a card of the rack;
-//  IDS_MONITOR_ADDRESS (%1) - an address that is no card of the rack (the whole device, the
-//    input side, the fades, the mother board);
+//  IDS_MONITOR_WHOLE_DEVICE / _INPUT_SIDE / _FADES / _MOTHER_BOARD (%1 the address) - the
+//    addresses that are no card of the rack;
 //  IDS_MONITOR_COUNT (%1 shown, %2 kept) - the line below the list;
 //  IDS_MONITOR_PAUSED (%1) - the same while paused, with the frames waiting to be shown;
 //  IDS_MONITOR_SAVE_FAILED (%1 file) - the view could not be saved.
@@ -16,7 +16,7 @@
 
 namespace kov {
 
-inline constexpr std::array<std::string_view, 14> kMonitorTextKeys = {
+inline constexpr std::array<std::string_view, 17> kMonitorTextKeys = {
     "IDS_MONITOR_TIME",        "IDS_MONITOR_DIRECTION",    "IDS_MONITOR_BYTES",
     "IDS_MONITOR_MEANING",     "IDS_MONITOR_SENT",         "IDS_MONITOR_RECEIVED",
     "IDS_MONITOR_ALL_CARDS",   "IDS_MONITOR_ALL_COMMANDS", "IDS_MONITOR_INPUT_CARD",

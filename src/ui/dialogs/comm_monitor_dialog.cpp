@@ -161,11 +161,16 @@ void CCommMonitorDlg::FillCardFilter() {
         }
     }
     // The addresses that reach more than one card, and the mother board's.
-    for (int address :
-         {int{kDeviceAddress}, int{kInputSideAddress}, int{kFadeAddress}, config.motherBoardId}) {
+    const std::pair<int, const char*> groups[] = {
+        {kDeviceAddress, "IDS_MONITOR_WHOLE_DEVICE"},
+        {kInputSideAddress, "IDS_MONITOR_INPUT_SIDE"},
+        {kFadeAddress, "IDS_MONITOR_FADES"},
+        {config.motherBoardId, "IDS_MONITOR_MOTHER_BOARD"},
+    };
+    for (const auto& [address, key] : groups) {
         if (std::find(listed.begin(), listed.end(), address) != listed.end())
             continue;
-        cards_->addItem(Text(context_, "IDS_MONITOR_ADDRESS", {std::to_string(address)}), address);
+        cards_->addItem(Text(context_, key, {std::to_string(address)}), address);
         listed.push_back(address);
     }
     cards_->setCurrentIndex(std::max(0, cards_->findData(chosen)));
