@@ -117,7 +117,7 @@ int Run(int argc, char** argv) {
     };
 
     const std::int32_t width = rig.records.ScreenCopy().width;
-    std::vector<double> uiMs, paintMs, ratios;
+    std::vector<double> uiMs, undoMs, paintMs, ratios;
     for (int round = 0; round < kRounds; ++round) {
         {
             const std::lock_guard lock(arrivalsMutex);
@@ -134,6 +134,7 @@ int Run(int argc, char** argv) {
         }
         const auto start = Clock::now();
         window.Undo();
+        undoMs.push_back(Ms(Clock::now() - start));
         QCoreApplication::sendPostedEvents();  // the views show the records again
         QCoreApplication::sendPostedEvents();
         const auto updated = Clock::now();
@@ -175,6 +176,8 @@ int Run(int argc, char** argv) {
         "user-interface thread until the records are back, the %d restored splices written "
         "and the views refreshed: median %.2f ms, max %.2f ms (target 5 ms)\n",
         kSpliceFrames, median(uiMs), most(uiMs));
+    std::printf("of which the undo itself (records, frames written): median %.2f ms, max %.2f ms\n",
+                median(undoMs), most(undoMs));
     std::printf("output diagram repaint: median %.2f ms, max %.2f ms\n", median(paintMs),
                 most(paintMs));
     std::printf(

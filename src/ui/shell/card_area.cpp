@@ -165,10 +165,13 @@ void CardArea::RefreshAfterRead() {
 }
 
 void CardArea::RefreshAfterUndo() {
-    // The pages show their own card again by themselves; the operator stays where they were.
+    // The pages show their own card again and the diagrams redraw by themselves; the
+    // operator stays where they were. A resolution put back needs the input diagram
+    // rescaled to it.
+    const int shown = resolutions_.currentData().toInt();
     SelectFirstInputResolution();
-    inputField_->Refresh();
-    outputField_->Refresh();
+    if (resolutions_.currentData().toInt() != shown)
+        inputField_->Refresh();
     BringTreeInLine();
 }
 
