@@ -180,13 +180,13 @@ shots() {  # shots LANGUAGE_NAME LANGUAGE_FILE OUTPUT_DIR
     xdotool key ctrl+Tab
     grab_page output-page-3 CPageDlg COPPageThree
 
-    open_menu 4                                    # Functions
+    open_menu 5                                    # Functions
     local X Y WIDTH HEIGHT SCREEN WINDOW
     eval "$(xdotool getwindowgeometry --shell "$main")"
     grab menu-functions "$X" "$Y" 560 220
     xdotool key Escape Escape
 
-    open_menu 4                                    # Functions → Communication Monitor
+    open_menu 5                                    # Functions → Communication Monitor
     for _ in 1 2 3 4; do xdotool key Down; sleep 0.1; done
     xdotool key Return
     local monitor
@@ -207,7 +207,7 @@ shots() {  # shots LANGUAGE_NAME LANGUAGE_FILE OUTPUT_DIR
     grab_window confirm-factory-reset "$(window "$(text IDD135_Title)")"
     click 1193                                     # Cancel
 
-    open_menu 3                                    # Configuration (first item active)
+    open_menu 4                                    # Configuration (first item active)
     xdotool key Down Return                        # Card Configuration...
     local config
     config=$(window "$(text IDD164_Title)")
@@ -217,7 +217,7 @@ shots() {  # shots LANGUAGE_NAME LANGUAGE_FILE OUTPUT_DIR
     stop_program
 
     start_program
-    open_menu 5                                    # Schedules
+    open_menu 6                                    # Schedules
     xdotool key Down Return                        # Offline Schedule...
     local offline
     offline=$(window "$(text IDD160_Title)")
@@ -239,7 +239,7 @@ shots() {  # shots LANGUAGE_NAME LANGUAGE_FILE OUTPUT_DIR
     xdotool key Return
     sleep 1
     [ -s "$dir/wall.scpx" ] || fail "the project was not saved as $dir/wall.scpx"
-    open_menu 5                                    # Schedules
+    open_menu 6                                    # Schedules
     xdotool key Right Return                       # Online Schedule → Edit Schedule...
     local editor
     editor=$(window "$(text IDD159_Title)")
@@ -261,7 +261,7 @@ shots() {  # shots LANGUAGE_NAME LANGUAGE_FILE OUTPUT_DIR
     [ -s "$dir/plan.smfx" ] || fail "the schedule editor did not save $dir/plan.smfx"
     click 1190 CCUSTOMSCHEDULEDLG                  # Close
 
-    open_menu 5
+    open_menu 6
     xdotool key Right Down Return                  # Online Schedule → Run Schedule...
     local runner
     runner=$(window "$(text IDD161_Title)")

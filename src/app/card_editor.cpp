@@ -32,8 +32,9 @@ std::uint8_t LayerCode(SourceLayer layer) {
 
 }  // namespace
 
-CardEditor::CardEditor(CardRecords& records, CSerialComm& link, AutoResetEvent& stateChanged)
-    : records_(records), link_(link), stateChanged_(stateChanged) {}
+CardEditor::CardEditor(CardRecords& records, CSerialComm& link, AutoResetEvent& stateChanged,
+                       Clock& clock)
+    : records_(records), link_(link), stateChanged_(stateChanged), history_(clock) {}
 
 int CardEditor::Subscribe(Listener listener) {
     std::lock_guard lock(listenersMutex_);
@@ -61,6 +62,8 @@ void CardEditor::MarkChanged() {
 }
 
 void CardEditor::RecordsReplaced(EditOrigin origin) {
+    if (origin == EditOrigin::kRemote || origin == EditOrigin::kSchedule)
+        history_.Clear();
     stateChanged_.Set();
     Changed({0, CardPart::kRecords, origin});
 }
@@ -82,6 +85,7 @@ void CardEditor::SendPaced(const CommandFrame& frame) {
 }
 
 bool CardEditor::SetSource(int cardId, SourceLayer layer, int source, EditOrigin origin) {
+    const Step step = Record(origin, cardId, CardPart::kSource, static_cast<int>(layer));
     const bool input = layer == SourceLayer::kInputPicture || layer == SourceLayer::kBaseMap;
     const bool found =
         input ? records_.EditInput(
@@ -102,6 +106,7 @@ bool CardEditor::SetSource(int cardId, SourceLayer layer, int source, EditOrigin
 }
 
 bool CardEditor::SetInputTransparency(int cardId, int transparency, EditOrigin origin) {
+    const Step step = Record(origin, cardId, CardPart::kTransparency);
     if (!records_.EditInput(cardId, [transparency](InputCardRecord& r) {
             r.inputtranspy = static_cast<std::uint16_t>(transparency);
         })) {
@@ -122,6 +127,7 @@ bool CardEditor::SendInputDisplay(int cardId, bool shown) {
 
 bool CardEditor::SetPicture2Transparency(int cardId, int transparency, bool picture2Shown,
                                          EditOrigin origin) {
+    const Step step = Record(origin, cardId, CardPart::kPicture2, 1);
     if (!records_.EditOutput(cardId, [transparency](OutputCardRecord& r) {
             r.doublePictranspy = static_cast<std::uint16_t>(transparency);
         })) {
@@ -137,6 +143,8 @@ bool CardEditor::SetPicture2Transparency(int cardId, int transparency, bool pict
 std::optional<std::int32_t> CardEditor::SetWindowField(int cardId, CardWindow window,
                                                        WindowField field, std::int32_t value,
                                                        EditOrigin origin) {
+    const Step step = Record(origin, cardId, CardPart::kWindow,
+                             static_cast<int>(window) * 16 + static_cast<int>(field));
     if (cardId == 0)
         return std::nullopt;
     std::int32_t fitted = 0;
@@ -207,6 +215,7 @@ std::optional<SpliceTotal> CardEditor::SetPicture2Total(int cardId, ScreenAxis a
                                                         std::int32_t typed,
                                                         std::int32_t extentShown,
                                                         EditOrigin origin) {
+    const Step step = Record(origin, cardId, CardPart::kPicture2, 2 + static_cast<int>(axis));
     const bool horizontal = axis == ScreenAxis::kHorizontal;
     const SpliceTotal fitted = FitSpliceTotal(typed, extentShown);
     OutputCardRecord changed;
@@ -229,6 +238,7 @@ std::optional<SpliceTotal> CardEditor::SetPicture2Total(int cardId, ScreenAxis a
 
 bool CardEditor::ApplyDiagramChange(CardKind kind, const diagram::RecordChange& change,
                                     EditOrigin origin) {
+    const Step step = Record(origin, change.cardId, CardPart::kSplice, static_cast<int>(kind));
     // The frames are sent from a copy, so the records' lock is not held while the link writes.
     std::optional<InputCardRecord> in;
     std::optional<OutputCardRecord> out;
@@ -256,6 +266,7 @@ bool CardEditor::ApplyDiagramChange(CardKind kind, const diagram::RecordChange& 
 
 bool CardEditor::SetPictureValue(int cardId, CardKind kind, std::size_t index, std::int32_t value,
                                  EditOrigin origin) {
+    const Step step = Record(origin, cardId, CardPart::kPicture, static_cast<int>(index));
     if (index >= kPictureValueCount ||
         !UpdatePicture(records_, kind, cardId,
                        [&](PictureValues& p) { p.values[index] = value; })) {
@@ -268,6 +279,7 @@ bool CardEditor::SetPictureValue(int cardId, CardKind kind, std::size_t index, s
 }
 
 bool CardEditor::SetColorTemperature(int cardId, CardKind kind, int code, EditOrigin origin) {
+    const Step step = Record(origin, cardId, CardPart::kPicture, 10);
     if (!UpdatePicture(records_, kind, cardId, [code](PictureValues& p) {
             p.colorTemperature = static_cast<std::uint8_t>(code);
             p.colorTemperatureText.clear();
@@ -282,6 +294,7 @@ bool CardEditor::SetColorTemperature(int cardId, CardKind kind, int code, EditOr
 }
 
 bool CardEditor::SetGamma(int cardId, int code, EditOrigin origin) {
+    const Step step = Record(origin, cardId, CardPart::kPicture, 11);
     if (!UpdatePicture(records_, CardKind::kOutput, cardId,
                        [code](PictureValues& p) { p.gamma = static_cast<std::uint8_t>(code); })) {
         return false;
@@ -294,6 +307,7 @@ bool CardEditor::SetGamma(int cardId, int code, EditOrigin origin) {
 }
 
 bool CardEditor::ResetPicture(int cardId, CardKind kind, bool withGamma, EditOrigin origin) {
+    const Step step = Record(origin, cardId, CardPart::kPicture, 12);
     if (cardId == 0)
         return false;
     const std::uint8_t address = Address(cardId);
@@ -310,6 +324,7 @@ bool CardEditor::ResetPicture(int cardId, CardKind kind, bool withGamma, EditOri
 
 bool CardEditor::SetPictureWordFlag(int cardId, PictureWordFlag flag, int value,
                                     EditOrigin origin) {
+    const Step step = Record(origin, cardId, CardPart::kPictureWord, static_cast<int>(flag));
     InputCardRecord record;
     if (!records_.EditInput(cardId, [&](InputCardRecord& r) {
             r.*kPictureWordFlagFields[static_cast<std::size_t>(flag)] =
@@ -327,6 +342,7 @@ bool CardEditor::SetPictureWordFlag(int cardId, PictureWordFlag flag, int value,
 
 bool CardEditor::SetPictureWordColour(int cardId, std::size_t colour, std::int32_t value,
                                       EditOrigin origin) {
+    const Step step = Record(origin, cardId, CardPart::kPictureWord, 10 + static_cast<int>(colour));
     InputCardRecord record;
     if (colour >= kPictureWordColourFields.size() ||
         !records_.EditInput(cardId, [&](InputCardRecord& r) {
@@ -343,6 +359,7 @@ bool CardEditor::SetPictureWordColour(int cardId, std::size_t colour, std::int32
 }
 
 bool CardEditor::ClearPictureWord(int cardId, EditOrigin origin) {
+    const Step step = Record(origin, cardId, CardPart::kPictureWord, 20);
     if (!records_.EditInput(cardId, [](InputCardRecord& r) {
             for (auto field : kPictureWordFlagFields)
                 r.*field = 0;

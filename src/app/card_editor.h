@@ -4,6 +4,8 @@
 // file follows), sends the frames that tell the device in the order the device expects,
 // and then tells every subscriber what changed. The window's pages and diagrams, the
 // schedules and remote clients all edit through it; none of them composes a frame.
+// It also keeps the window's undo history: every edit the window makes is a step that
+// Undo and Redo take back and forth, sending the frames that bring the device along.
 
 #include <array>
 #include <cstddef>
@@ -13,9 +15,11 @@
 #include <optional>
 #include <vector>
 
+#include "app/undo_history.h"
 #include "core/diagram/cell_binding.h"
 #include "core/link/commands.h"
 #include "core/link/frame.h"
+#include "core/platform/clock.h"
 #include "core/store/card_record.h"
 #include "core/store/resolution.h"
 #include "core/store/value_rules.h"
@@ -27,8 +31,9 @@ class AutoResetEvent;
 class CardRecords;
 class CSerialComm;
 
-// Who asked for an edit; the window's own controls already show what they changed.
-enum class EditOrigin { kWindow, kRemote, kSchedule };
+// Who asked for an edit; the window's own controls already show what they changed. kUndo:
+// the window's Undo or Redo put the records back, so every view shows them afresh.
+enum class EditOrigin { kWindow, kRemote, kSchedule, kUndo };
 
 // The part of a record an edit changed.
 enum class CardPart {
@@ -83,11 +88,48 @@ class CardEditor {
 public:
     using Listener = std::function<void(const CardChange&)>;
 
-    CardEditor(CardRecords& records, CSerialComm& link, AutoResetEvent& stateChanged);
+    // clock times the undo history's steps (consecutive changes of a control merge).
+    CardEditor(CardRecords& records, CSerialComm& link, AutoResetEvent& stateChanged,
+               Clock& clock = SystemClock());
     CardEditor(const CardEditor&) = delete;
     CardEditor& operator=(const CardEditor&) = delete;
 
     CardRecords& Records() { return records_; }
+
+    // One undo step around whatever edits happen while it lives (on the window's thread
+    // for the window's own edits): each edit method opens one, and a caller that makes
+    // several edits, or changes the records directly (a project read, a template
+    // recalled), opens an outer one so they are undone together. A step of the window
+    // that changed nothing is not kept. A step of a remote client or a schedule is never
+    // kept: when it changed a record, the history is cleared, since undoing the window's
+    // earlier steps would now undo their change too.
+    class Step {
+    public:
+        ~Step();
+        Step(const Step&) = delete;
+        Step& operator=(const Step&) = delete;
+
+    private:
+        friend class CardEditor;
+        Step(CardEditor& editor, EditOrigin origin, const UndoKey& key);
+
+        CardEditor& editor_;
+        EditOrigin origin_;
+        UndoKey key_;
+        bool counted_ = false;  // a window step: the depth was raised
+        std::uint64_t generation_ = 0;
+        std::optional<RecordsSnapshot> before_;  // only for a step that may be kept
+    };
+    [[nodiscard]] Step BeginStep(EditOrigin origin = EditOrigin::kWindow);
+
+    // Takes the last step back (Undo) or makes the last undone step again (Redo): the
+    // records are put back under the lock, the state file follows, the frames that bring
+    // the device there are sent (UndoFrames / RedoFrames), and every subscriber is told
+    // kRecords with origin kUndo (and kReset for each card a redo reset again). The
+    // number of frames sent; nothing when there was nothing to undo or redo.
+    std::optional<int> Undo();
+    std::optional<int> Redo();
+    UndoHistory& History() { return history_; }
 
     // Listeners are called on the editing thread after the frames went out, outside the
     // records' lock; once Unsubscribe returns, its listener is not running and never runs
@@ -106,7 +148,8 @@ public:
     void MarkChanged();
 
     // Every record was replaced at once (a template recalled, a project read): the state
-    // file follows and every view shows the records afresh.
+    // file follows and every view shows the records afresh. Replaced by a remote client or
+    // a schedule, the undo history is cleared.
     void RecordsReplaced(EditOrigin origin);
 
     // Each edit returns false (or nothing) when no record has that card ID; then nothing
@@ -184,12 +227,17 @@ public:
     void AutoAdjust(int cardId);
     void AutoAdjustDevice();
     bool Fade(FadeTarget target, int seconds);
+    // Also clears the undo history: the device forgot everything the steps would restore.
     void FactoryResetDevice();
     void ResetInternalBus();
 
 private:
     void Changed(const CardChange& change);
     void SendPaced(const CommandFrame& frame);
+    Step Record(EditOrigin origin, int cardId, CardPart part, int detail = 0);
+    void StepEnded(Step& step);
+    void NoteReset(int cardId, const ResolutionEntry* resolution);
+    std::optional<int> ApplyStep(const std::optional<UndoStep>& step, bool undo);
 
     CardRecords& records_;
     CSerialComm& link_;
@@ -198,6 +246,10 @@ private:
     std::recursive_mutex listenersMutex_;  // held while listeners run; guards the pumps too
     std::vector<std::pair<int, Listener>> listeners_;
     int nextSubscription_ = 1;
+    UndoHistory history_;
+    std::mutex stepMutex_;                      // guards the two below
+    int windowDepth_ = 0;                       // window steps open, outermost first
+    std::vector<CardResetNote> pendingResets_;  // cards reset in the open window step
 };
 
 }  // namespace kov

@@ -56,6 +56,7 @@ void ResetOutputRecord(OutputCardRecord& record, const OutputCardRecord& default
 }  // namespace
 
 void CardEditor::ResetBaseMapSources(EditOrigin origin) {
+    const Step step = Record(origin, 0, CardPart::kSource, 99);
     records_.WithTables([](CardTable<InputCardRecord>& inputs, auto&, auto&) {
         for (InputCardRecord& record : inputs.Records())
             record.baseMapinputSrc = kInternalBusSource;
@@ -66,6 +67,7 @@ void CardEditor::ResetBaseMapSources(EditOrigin origin) {
 
 bool CardEditor::ResetCard(int cardId, const ResolutionEntry* resolution,
                            const std::function<void()>& refresh, EditOrigin origin) {
+    const Step step = Record(origin, cardId, CardPart::kReset);
     if (cardId == 0)
         return false;
     const bool input = IsInputCardId(cardId);
@@ -84,6 +86,8 @@ bool CardEditor::ResetCard(int cardId, const ResolutionEntry* resolution,
         });
     if (!found)
         return false;
+    if (origin == EditOrigin::kWindow)
+        NoteReset(cardId, resolution);
     stateChanged_.Set();
     if (refresh)
         refresh();
@@ -96,6 +100,7 @@ bool CardEditor::ResetCard(int cardId, const ResolutionEntry* resolution,
 
 WholeScreenEdit CardEditor::ChangeWholeScreen(ScreenAxis axis, std::int32_t typed,
                                               EditOrigin origin) {
+    const Step step = Record(origin, 0, CardPart::kWholeScreen, static_cast<int>(axis));
     WholeScreenEdit edit;
     records_.WithTables([&](auto&, CardTable<OutputCardRecord>& outputs, WholeScreen& screen) {
         const std::int32_t current = axis == ScreenAxis::kHorizontal ? screen.width : screen.height;
@@ -111,6 +116,7 @@ WholeScreenEdit CardEditor::ChangeWholeScreen(ScreenAxis axis, std::int32_t type
 }
 
 bool CardEditor::SetPicture2Shown(int cardId, bool on, EditOrigin origin) {
+    const Step step = Record(origin, cardId, CardPart::kPicture2, 5);
     OutputCardRecord changed;
     if (!records_.EditOutput(cardId, [&](OutputCardRecord& r) {
             r.isOn = on ? 1 : 0;
@@ -126,6 +132,7 @@ bool CardEditor::SetPicture2Shown(int cardId, bool on, EditOrigin origin) {
 }
 
 bool CardEditor::SetPicture2Splice(int cardId, bool on, EditOrigin origin) {
+    const Step step = Record(origin, cardId, CardPart::kPicture2, 6);
     if (!records_.EditOutput(cardId, [on](OutputCardRecord& r) { r.isSpliceDouble = on ? 1 : 0; }))
         return false;
     stateChanged_.Set();
@@ -135,6 +142,7 @@ bool CardEditor::SetPicture2Splice(int cardId, bool on, EditOrigin origin) {
 }
 
 bool CardEditor::SetCardShown(int cardId, bool shown, EditOrigin origin) {
+    const Step step = Record(origin, cardId, CardPart::kShown);
     const std::uint8_t address = Address(cardId);
     if (IsInputCardId(cardId)) {
         InputCardRecord record;
@@ -164,6 +172,7 @@ bool CardEditor::SetCardShown(int cardId, bool shown, EditOrigin origin) {
 }
 
 void CardEditor::ChangeResolution(const ResolutionEntry& entry, EditOrigin origin) {
+    const Step step = Record(origin, 0, CardPart::kResolution);
     const std::optional<InputCardRecord> first = records_.WithTables(
         [&](CardTable<InputCardRecord>& inputs, CardTable<OutputCardRecord>& outputs, auto&) {
             for (InputCardRecord& r : inputs.Records()) {
@@ -234,6 +243,7 @@ bool CardEditor::Fade(FadeTarget target, int seconds) {
 }
 
 void CardEditor::FactoryResetDevice() {
+    history_.Clear();
     SendCommand(link_, FactoryResetFrame());
 }
 

@@ -59,7 +59,7 @@ std::string EventLine(const CardChange& change) {
     static constexpr const char* kParts[] = {"source", "transparency", "window",     "picture",
                                              "word",   "splice",       "picture2",   "shown",
                                              "reset",  "wholescreen",  "resolution", "records"};
-    static constexpr const char* kOrigins[] = {"window", "remote", "schedule"};
+    static constexpr const char* kOrigins[] = {"window", "remote", "schedule", "undo"};
     const auto part = static_cast<std::size_t>(change.part);
     const auto origin = static_cast<std::size_t>(change.origin);
     return "EVENT card=" + std::to_string(change.cardId) +

@@ -19,6 +19,7 @@
 #include "core/store/language_keys.h"
 #include "core/store/monitor_text_keys.h"
 #include "core/store/remote_text_keys.h"
+#include "core/store/undo_text_keys.h"
 #include "support/ini_file.h"
 
 namespace {
@@ -57,6 +58,7 @@ std::vector<std::string> RequiredKeys() {
     add(kov::kFileFaultTextKeys);
     add(kov::kRemoteTextKeys);
     add(kov::kMonitorTextKeys);
+    add(kov::kUndoTextKeys);
     add(kov::kCaptionKeys);
     for (const kov::MenuKey& menu : kov::kMenuKeys)
         keys.emplace_back(menu.key);
@@ -192,6 +194,9 @@ struct MenuIdCase {
 constexpr MenuIdCase kMenuIdCases[] = {
     {"IDS_FILE", 0},
     {"IDS_FILE_NEW", 32774},
+    {"IDS_EDIT", 0},
+    {"IDS_EDIT_UNDO", 32827},
+    {"IDS_EDIT_REDO", 32828},
     {"IDS_OPEN_MODE7", 32784},
     {"IDS_OPEN_MODE8", 32804},
     {"IDS_OPEN_MODE15", 32811},

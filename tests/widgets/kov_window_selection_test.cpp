@@ -1,23 +1,41 @@
 // One current card: after every action that chooses a card, the card page, the tree
 // selection, the highlighted diagram cell and the visible diagram tab name the same card.
+// Undo and redo: after either, the pages, diagrams and records show the same values, and
+// the device got the frames that bring it there.
 
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/templates.h"
+#include "core/link/commands.h"
 #include "fixtures/started_window.h"
 #include "ui/diagram/diagram_ctrl.h"
 #include "ui/input/input_field_host.h"
 #include "ui/input/input_page.h"
 #include "ui/output/output_field_host.h"
 #include "ui/output/output_page.h"
+#include "ui/output/output_page_ids.h"
 
+using kov::test::FindControl;
 using kov::test::Started;
+using Frames = std::vector<std::vector<std::uint8_t>>;
+namespace output_ids = kov::ui::ids::output_page;
+namespace output_picture_ids = kov::ui::ids::output_picture;
+
+constexpr int kUndo = 32827;
+constexpr int kRedo = 32828;
 
 namespace {
 
@@ -51,6 +69,28 @@ void ExpectOneCurrentCard(Started& s, int cardId, const char* action) {
     QVERIFY2(picture.SelectedCardId() == cardId, what.c_str());
     QVERIFY2(item && item->data(0, Qt::UserRole).toInt() == s.program.config.SlotOf(cardId),
              what.c_str());
+}
+
+std::vector<std::uint8_t> Wire(kov::CommandFrame frame) {
+    kov::CompleteChecksum(frame);
+    return {frame.begin(), frame.end()};
+}
+
+// Lets the window's thread run what an undo posted: the relay, then the pages' messages.
+void Settle() {
+    for (int i = 0; i < 4; ++i)
+        QCoreApplication::sendPostedEvents();
+}
+
+// A key pressed where the keyboard focus is, as the operator presses it.
+void Press(Started& s, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : s.window.get(), key, modifiers);
+    Settle();
+}
+
+bool Enabled(Started& s, int command) {
+    return s.window->MenuAction(command)->isEnabled();
 }
 
 }  // namespace
@@ -138,6 +178,189 @@ private slots:
             c.act(s);
             ExpectOneCurrentCard(s, c.expected, c.action);
         }
+    }
+
+    // A cell dragged in the output diagram: Ctrl+Z puts the record, the page's splice box
+    // and the cell back and sends the old splices; Ctrl+Y and Ctrl+Shift+Z make it again.
+    void undoAndRedoADiagramDrag() {
+        Started s;
+        s.Show();
+        s.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+        s.window->Tabs()->setCurrentIndex(1);
+        kov::ui::COutputPicCtrl& picture = s.window->OutputDiagram()->Picture();
+        for (int card : {1, 2, 3, 4}) {
+            if (picture.IsCardHidden(card) == (card == 2))
+                s.window->ToggleCard(card);  // only card 2 on the wall
+        }
+        Settle();
+        // Showing and hiding cards are steps too; the drag is the one to undo here.
+        s.program.Context().editor.History().Clear();
+        s.program.TakeFrames();
+        Settle();
+        QVERIFY(!Enabled(s, kUndo));
+        QVERIFY(!Enabled(s, kRedo));
+
+        const kov::OutputCardRecord old = *s.program.records.OutputCopy(2);
+        const kov::diagram::Rect oldCell = picture.Model().CellOfCard(2)->rect;
+        const kov::diagram::Point centre{(oldCell.left + oldCell.right) / 2,
+                                         (oldCell.top + oldCell.bottom) / 2};
+        picture.HandlePress(centre);
+        picture.HandleMove({centre.x + 40, centre.y + 10});
+        picture.HandleRelease({centre.x + 40, centre.y + 10});
+        Settle();
+        const kov::OutputCardRecord moved = *s.program.records.OutputCopy(2);
+        QVERIFY(moved.spliceHLocation != old.spliceHLocation);
+        QVERIFY(Enabled(s, kUndo));
+        QVERIFY(!Enabled(s, kRedo));
+        s.program.TakeFrames();
+        auto* box = FindControl<QLineEdit>(*s.window->OutputPage(), output_ids::kSpliceHLocation);
+
+        s.window->Tree()->setFocus();
+        Press(s, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(*s.program.records.OutputCopy(2), old);
+        QCOMPARE(s.program.TakeFrames(),
+                 (Frames{Wire(kov::HorizontalSpliceFrame(2, kov::HorizontalSpliceOf(old))),
+                         Wire(kov::VerticalSpliceFrame(2, kov::VerticalSpliceOf(old)))}));
+        QCOMPARE(picture.Model().CellOfCard(2)->rect, oldCell);
+        QCOMPARE(s.window->OutputPage()->CurrentCardId(), 2);  // the operator stays on the card
+        s.window->ShowCurrentCard(2);
+        Settle();
+        QCOMPARE(box->text(), QString::number(old.spliceHLocation));
+        QVERIFY(!Enabled(s, kUndo));
+        QVERIFY(Enabled(s, kRedo));
+
+        Press(s, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(*s.program.records.OutputCopy(2), moved);
+        QCOMPARE(s.program.TakeFrames(),
+                 (Frames{Wire(kov::HorizontalSpliceFrame(2, kov::HorizontalSpliceOf(moved))),
+                         Wire(kov::VerticalSpliceFrame(2, kov::VerticalSpliceOf(moved)))}));
+        QVERIFY(picture.Model().CellOfCard(2)->rect != oldCell);
+        s.window->MenuAction(kUndo)->trigger();
+        Settle();
+        QCOMPARE(*s.program.records.OutputCopy(2), old);
+        Press(s, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(*s.program.records.OutputCopy(2), moved);
+        s.window->ShowCurrentCard(2);
+        Settle();
+        QCOMPARE(box->text(), QString::number(moved.spliceHLocation));
+    }
+
+    // A brightness slider dragged is one step: Undo puts the slider, its box and the record
+    // back and sends the old value once.
+    void undoABrightnessDrag() {
+        Started s;
+        s.Show();
+        s.window->ShowCurrentCard(3);
+        Settle();
+        auto* slider =
+            FindControl<QSlider>(*s.window->OutputPage(), output_picture_ids::kBrightnessSlider);
+        QVERIFY(slider);
+        const int old = s.program.records.OutputCopy(3)->outputFrameLight;
+        for (int v = old + 1; v <= old + 20; ++v)
+            slider->setValue(v);
+        QCoreApplication::processEvents();
+        QCOMPARE(s.program.records.OutputCopy(3)->outputFrameLight, old + 20);
+        QCOMPARE(s.program.Context().editor.History().UndoCount(), std::size_t(1));
+        s.program.TakeFrames();
+        s.window->Undo();
+        Settle();
+        QCOMPARE(s.program.records.OutputCopy(3)->outputFrameLight, old);
+        const Frames frames = s.program.TakeFrames();
+        QVERIFY(!frames.empty());
+        QCOMPARE(frames.back(), Wire(kov::PictureQualityFrame(3, kov::CardKind::kOutput,
+                                                              kov::PictureItem::kBrightness, old)));
+        s.window->ShowCurrentCard(3);
+        Settle();
+        QCOMPARE(slider->value(), old);
+        s.window->Redo();
+        Settle();
+        QCOMPARE(s.program.records.OutputCopy(3)->outputFrameLight, old + 20);
+        QCOMPARE(s.program.TakeFrames(),
+                 Frames{Wire(kov::PictureQualityFrame(3, kov::CardKind::kOutput,
+                                                      kov::PictureItem::kBrightness, old + 20))});
+    }
+
+    // A value box with nothing typed leaves Ctrl+Z to the window; with digits typed and
+    // not applied, Ctrl+Z undoes the typing only.
+    void ctrlZInAValueBox() {
+        Started s;
+        s.Show();
+        s.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+        s.window->ShowCurrentCard(1);  // the output page, where the whole-screen boxes are
+        Settle();
+        auto* box = FindControl<QLineEdit>(*s.window->OutputPage(), output_ids::kWholeScreenH);
+        const std::int32_t width = s.program.records.ScreenCopy().width;
+        box->setFocus();
+        box->setText("1920");
+        QTest::keyClick(box, Qt::Key_Return);
+        Settle();
+        QCOMPARE(s.program.records.ScreenCopy().width, 1920);
+        QTest::keyClick(box, Qt::Key_5);  // typed, not applied
+        QCOMPARE(box->text(), QString("19205"));
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        Settle();
+        QCOMPARE(box->text(), QString("1920"));
+        QCOMPARE(s.program.records.ScreenCopy().width, 1920);
+        box->setModified(false);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        Settle();
+        QCOMPARE(s.program.records.ScreenCopy().width, width);
+    }
+
+    void editMenuInBothLanguages() {
+        Started s;
+        struct Texts {
+            const char* language;
+            QString edit, undo, redo;
+        };
+        const Texts cases[] = {{"english", "Edit", "Undo", "Redo"},
+                               {"chinese", QString::fromUtf8("编辑"), QString::fromUtf8("撤销"),
+                                QString::fromUtf8("重做")}};
+        for (const Texts& c : cases) {
+            s.window->SwitchLanguage(c.language);
+            QCOMPARE(s.window->menuBar()->actions().at(1)->text(), c.edit);
+            QCOMPARE(s.window->MenuAction(kUndo)->text(), c.undo);
+            QCOMPARE(s.window->MenuAction(kRedo)->text(), c.redo);
+        }
+        QCOMPARE(s.window->MenuAction(kUndo)->shortcut(), QKeySequence(QKeySequence::Undo));
+        QVERIFY(s.window->MenuAction(kRedo)->shortcuts().contains(QKeySequence("Ctrl+Y")));
+        QVERIFY(s.window->MenuAction(kRedo)->shortcuts().contains(QKeySequence("Ctrl+Shift+Z")));
+    }
+
+    // The factory reset forgets the history; a card reset is undone in one step and the
+    // card comes back on the wall.
+    void cardResetUndoneAndFactoryResetForgets() {
+        Started s;
+        s.Show();
+        s.window->ShowCurrentCard(3);
+        Settle();
+        QCOMPARE(s.SlotItem(3)->checkState(0), Qt::Checked);
+        s.program.dialogs.dialogAnswers = {QDialog::Accepted};
+        FindControl<QPushButton>(*s.window->OutputPage(), output_ids::kResetCard)->click();
+        Settle();
+        QCOMPARE(s.SlotItem(3)->checkState(0), Qt::Unchecked);  // reset cards are hidden
+        QVERIFY(s.window->OutputDiagram()->Picture().IsCardHidden(3));
+        s.program.TakeFrames();
+        s.window->Undo();
+        Settle();
+        QCOMPARE(s.SlotItem(3)->checkState(0), Qt::Checked);
+        QVERIFY(!s.window->OutputDiagram()->Picture().IsCardHidden(3));
+        const Frames frames = s.program.TakeFrames();
+        QVERIFY(frames.size() >= 3);  // shown again, with its splices
+        QVERIFY(std::find(frames.begin(), frames.end(),
+                          Wire(kov::ShowOutputPictureFrame(3, true))) != frames.end());
+        s.window->Redo();
+        Settle();
+        QCOMPARE(s.program.TakeFrames().front(), Wire(kov::ResetFrame(3)));
+        QCOMPARE(s.SlotItem(3)->checkState(0), Qt::Unchecked);
+        QVERIFY(Enabled(s, kUndo));
+        s.program.dialogs.dialogAnswers = {QDialog::Accepted};
+        s.window->FactoryReset();
+        Settle();
+        QVERIFY(!Enabled(s, kUndo));
+        QVERIFY(!Enabled(s, kRedo));
     }
 };
 

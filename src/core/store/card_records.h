@@ -20,6 +20,8 @@ struct RecordsSnapshot {
     std::vector<InputCardRecord> inputs;
     std::vector<OutputCardRecord> outputs;
     WholeScreen screen;
+
+    friend bool operator==(const RecordsSnapshot&, const RecordsSnapshot&) = default;
 };
 
 // The tables and the whole screen as read under the lock (see CardRecords::Read).

@@ -125,12 +125,18 @@ void CIPPageTwo::ShowCard(int cardId) {
     for (std::size_t g = 0; g < flags.size(); ++g)
         flags[g] = record.*kFlagGroups[g].field;
     SelectFlags(flags);
-    for (std::size_t c = 0; c < colours_.size(); ++c)
+    const bool again = cardId == shownCard_;
+    shownCard_ = cardId;
+    for (std::size_t c = 0; c < colours_.size(); ++c) {
+        if (again)
+            last_[c] = record.*kColourControls[c].field;
         colours_[c]->Write(record.*kColourControls[c].field);
+    }
     context_.editor.MarkChanged();
 }
 
 void CIPPageTwo::Initialise() {
+    shownCard_ = 0;  // the sliders show no card's values now
     SelectFlags({0, 0, 0, 0});
     const int card = owner_.CurrentCardId();
     if (card != 0)

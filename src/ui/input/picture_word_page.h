@@ -54,6 +54,7 @@ private:
     std::array<QButtonGroup*, 4> flags_{};
     std::array<LinkedSlider*, 3> colours_{};
     std::array<int, 3> last_{};
+    int shownCard_ = 0;  // shown again: its colours are shown, not sent again
 };
 
 }  // namespace kov::ui

@@ -13,9 +13,8 @@ CardChangeRelay::CardChangeRelay(CardEditor& editor, QObject* parent)
             return;  // the control the operator used already shows it
         QMetaObject::invokeMethod(
             this,
-            [this, cardId = change.cardId, part = static_cast<int>(change.part)] {
-                emit changed(cardId, part);
-            },
+            [this, cardId = change.cardId, part = static_cast<int>(change.part),
+             origin = static_cast<int>(change.origin)] { emit changed(cardId, part, origin); },
             Qt::QueuedConnection);
     });
 }

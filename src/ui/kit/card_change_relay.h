@@ -1,6 +1,7 @@
 #pragma once
 // Brings the card editor's notifications into the window's thread: a change made by
-// anyone but the window's own controls (a schedule, a remote client) arrives as a signal,
+// anyone but the window's own controls (a schedule, a remote client, an undo) arrives as a
+// signal,
 // so the page or diagram that shows the card can show it afresh.
 
 #include <QObject>
@@ -20,8 +21,8 @@ public:
 
 signals:
     // cardId 0: every card (a whole-screen size or a resolution changed, every record
-    // replaced); part is a CardPart.
-    void changed(int cardId, int part);
+    // replaced); part is a CardPart, origin an EditOrigin.
+    void changed(int cardId, int part, int origin);
 
 private:
     CardEditor& editor_;

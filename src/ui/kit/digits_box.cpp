@@ -26,6 +26,14 @@ bool TypesNonDigit(const QKeyEvent& event) {
     return false;
 }
 
+// Ctrl+Z, Ctrl+Shift+Z or Ctrl+Y (and whatever the platform calls undo and redo).
+bool IsUndoKey(QKeyEvent& event) {
+    const QKeyCombination key = event.keyCombination();
+    return event.matches(QKeySequence::Undo) || event.matches(QKeySequence::Redo) ||
+           key == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z) ||
+           key == QKeyCombination(Qt::ControlModifier, Qt::Key_Y);
+}
+
 }  // namespace
 
 DigitsBox::DigitsBox(OperatorDialogs& dialogs, int controlId, QWidget* parent)
@@ -51,10 +59,24 @@ void DigitsBox::Apply() {
     emit applied();
 }
 
+bool DigitsBox::event(QEvent* event) {
+    // Not taking the shortcut over leaves it to the window's Edit menu.
+    if (event->type() == QEvent::ShortcutOverride && !isModified() &&
+        IsUndoKey(*static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return true;
+    }
+    return QLineEdit::event(event);
+}
+
 void DigitsBox::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
         Apply();
+        return;
+    }
+    if (!isModified() && IsUndoKey(*event)) {
+        event->accept();  // nothing typed to undo, and nothing in the window to undo either
         return;
     }
     if (TypesNonDigit(*event)) {

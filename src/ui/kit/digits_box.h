@@ -3,6 +3,8 @@
 // pasted text keeps its digits only. Enter applies the box; losing the keyboard focus
 // applies it only when the operator edited the text since the program last wrote it, so
 // a menu, a dialog or a drag that takes the focus never resends a value nobody typed.
+// Undo and redo keys undo the typing while there is typing not yet applied; otherwise they
+// are left to the window, whose Undo takes the last applied change back.
 
 #include <QLineEdit>
 
@@ -26,6 +28,7 @@ signals:
     void applied();
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 

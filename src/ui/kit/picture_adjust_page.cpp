@@ -102,8 +102,13 @@ void PictureAdjustPage::ShowCard(int cardId) {
     const auto picture = FindPicture(context_.records, kind_, cardId);
     if (!picture)
         return;
-    for (std::size_t i = 0; i < values_.size(); ++i)
+    const bool again = cardId == shownCard_;
+    shownCard_ = cardId;
+    for (std::size_t i = 0; i < values_.size(); ++i) {
+        if (again)
+            last_[i] = picture->values[i];
         values_[i]->Write(picture->values[i]);
+    }
     SelectCodes(*picture);
     context_.editor.MarkChanged();
 }
@@ -115,6 +120,7 @@ void PictureAdjustPage::SelectCodes(const PictureValues& picture) {
 }
 
 void PictureAdjustPage::InitialiseValues() {
+    shownCard_ = 0;  // the sliders show no card's values now
     for (std::size_t i = 0; i < values_.size(); ++i) {
         values_[i]->Initialise();
         last_[i] = kPictureValueRanges[i].initial;

@@ -42,7 +42,9 @@ public:
                       const PictureControlIds& ids, QWidget* parent = nullptr);
 
     // Fills the controls from the card's record; values that differ from those last
-    // shown are applied and sent, as if typed.
+    // shown are applied and sent, as if typed. The card shown again (its record changed
+    // by an undo, a schedule or a remote client, which told the device already) only
+    // shows its values.
     void ShowCard(int cardId);
     // Every slider and box back to its initial value (applied while a card is current),
     // then the lists to their first entry.
@@ -70,6 +72,7 @@ private:
     service::LatestSender* sender_;
     std::array<LinkedSlider*, kPictureValueCount> values_{};
     std::array<int, kPictureValueCount> last_{};
+    int shownCard_ = 0;
     QComboBox* colorTemperature_ = nullptr;
     QComboBox* gamma_ = nullptr;
     QPushButton* reset_ = nullptr;

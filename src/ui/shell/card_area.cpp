@@ -72,14 +72,20 @@ CardArea::CardArea(AppContext& context, QWidget& window, QWidget& central, QComb
     tabs_->addTab(inputField_, QString());
     tabs_->addTab(outputField_, QString());
     connect(tabs_, &QTabWidget::tabBarClicked, this, &CardArea::OnTabChosen);
-    // Records replaced or a card shown or hidden by a schedule or a remote client: the
-    // tree's ticks, the diagrams' hidden cells and the pages follow, as after a read.
+    // Records replaced or a card shown or hidden by a schedule, a remote client or an
+    // undo: the tree's ticks, the diagrams' hidden cells and the pages follow, as after a
+    // read. A redo that resets a card again hides it, as the reset did.
     connect(new CardChangeRelay(context_.editor, this), &CardChangeRelay::changed, this,
-            [this](int, int part) {
-                if (part == static_cast<int>(CardPart::kRecords))
+            [this](int cardId, int part, int origin) {
+                if (part == static_cast<int>(CardPart::kRecords) &&
+                    origin == static_cast<int>(EditOrigin::kUndo))
+                    RefreshAfterUndo();
+                else if (part == static_cast<int>(CardPart::kRecords))
                     RefreshAfterRead();
                 else if (part == static_cast<int>(CardPart::kShown))
                     BringTreeInLine();
+                else if (part == static_cast<int>(CardPart::kReset) && cardId != 0)
+                    HandleMessage(WM_CARD_RESET, cardId, 0);
             });
 
     inputPage_ = new CInPutPage(context_, &central);
@@ -156,6 +162,17 @@ void CardArea::RefreshAfterRead() {
     BringTreeInLine();
     // The visible page keeps its kind; its first card is now the current one everywhere.
     HighlightCard(inputPage_->isVisibleTo(&window_) ? firstInput : firstOutput);
+}
+
+void CardArea::RefreshAfterUndo() {
+    // The pages show their own card again and the diagrams redraw by themselves; the
+    // operator stays where they were. A resolution put back needs the input diagram
+    // rescaled to it.
+    const int shown = resolutions_.currentData().toInt();
+    SelectFirstInputResolution();
+    if (resolutions_.currentData().toInt() != shown)
+        inputField_->Refresh();
+    BringTreeInLine();
 }
 
 void CardArea::RefreshAfterDefaults() {

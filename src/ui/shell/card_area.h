@@ -47,6 +47,9 @@ public:
     void BuildTree();
     // Shows the records after they were read from a file: each page shows its first card.
     void RefreshAfterRead();
+    // After an undo or redo: the diagrams, the tree and the resolution list show the
+    // records; the pages keep their cards.
+    void RefreshAfterUndo();
     // Shows the records after they were loaded from the defaults again.
     void RefreshAfterDefaults();
     // The pages' and tabs' texts in the current language.

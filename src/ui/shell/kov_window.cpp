@@ -16,6 +16,7 @@
 #include "ui/kit/editor_page.h"
 #include "ui/kit/relabel.h"
 #include "ui/kit/window_messages.h"
+#include "ui/shell/edit_commands.h"
 #include "ui/shell/main_window_ids.h"
 #include "ui/shell/qt_translations.h"
 #include "ui/shell/remote_activity.h"
@@ -53,6 +54,7 @@ CKovDlg::CKovDlg(AppContext& context, QWidget* parent)
     connect(portWatch_, &QTimer::timeout, this, &CKovDlg::WatchStorage);
 
     menu_ = new MainMenu(*this);
+    edit_ = new EditCommands(context_, *menu_, *status_, this);
     sync_ = new SyncPanel(context_, *this, *status_,
                           {[this](bool input) { return cards_->HiddenFlags(input); },
                            [this](int sent) { emit synchroniseFinished(sent); }});
@@ -125,6 +127,14 @@ void CKovDlg::keyPressEvent(QKeyEvent* event) {
         event->accept();
     else
         QMainWindow::keyPressEvent(event);
+}
+
+void CKovDlg::Undo() {
+    edit_->Undo();
+}
+
+void CKovDlg::Redo() {
+    edit_->Redo();
 }
 
 bool CKovDlg::StartSchedule(const std::string& utf8Path) {

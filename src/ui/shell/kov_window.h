@@ -33,6 +33,7 @@ class StateSaver;
 
 namespace kov::ui {
 
+class EditCommands;
 class QtTranslations;
 class RemoteActivity;
 
@@ -67,6 +68,9 @@ public:
 
     // Commands of the buttons and the menu.
     void OpenProject(bool fromMenu) { project_->OpenProject(fromMenu); }
+    // The Edit menu: takes the last change of a card back, or makes it again.
+    void Undo();
+    void Redo();
     void SaveProject() { project_->SaveProject(); }
     void AutoAdjust();
     void FactoryReset();
@@ -154,6 +158,7 @@ private:
     PortPanel* port_ = nullptr;  // the port button's lamp, the port line and the port watch
     CardArea* cards_ = nullptr;
     MainMenu* menu_ = nullptr;
+    EditCommands* edit_ = nullptr;  // Undo and Redo
     SyncPanel* sync_ = nullptr;
     ProjectCommands* project_ = nullptr;
     SchedulePanel* schedule_ = nullptr;  // the online schedule run, its timers and field

@@ -33,6 +33,8 @@ void MainMenu::Wire(CKovDlg& window) {
     on(32774, [w] { w->OpenProject(true); });
     on(32775, [w] { w->SaveProject(); });
     on(32776, [w] { w->close(); });
+    on(32827, [w] { w->Undo(); });
+    on(32828, [w] { w->Redo(); });
     const int recall[] = {32778, 32779, 32780, 32781, 32782, 32783, 32784, 32804,
                           32805, 32806, 32807, 32808, 32809, 32810, 32811};
     const int store[] = {32785, 32786, 32787, 32788, 32789, 32812, 32813, 32814,

@@ -29,7 +29,12 @@ void ProjectCommands::OpenProject(bool fromMenu) {
         &window_, fromMenu ? kMenuOpenFilter : kProjectFilter, kProjectSuffix);
     if (path.isEmpty())
         return;
-    const bool opened = ReadProjectFile(path.toStdString(), context_.records).opened;
+    bool opened = false;
+    {
+        // One undo step: the whole project back at once.
+        const CardEditor::Step step = context_.editor.BeginStep();
+        opened = ReadProjectFile(path.toStdString(), context_.records).opened;
+    }
     if (!opened)
         status_.FileMessage("IDS_FIND_FILE", path.toStdString());
     cards_.RefreshAfterRead();
@@ -49,15 +54,25 @@ void ProjectCommands::SaveProject() {
 }
 
 bool ProjectCommands::OpenScheduled(const std::string& utf8Path) {
-    if (!ReadProjectFile(std::filesystem::u8path(utf8Path), context_.records).opened)
+    bool opened = false;
+    {
+        // A schedule's change: the window's undo history no longer applies after it.
+        const CardEditor::Step step = context_.editor.BeginStep(EditOrigin::kSchedule);
+        opened = ReadProjectFile(std::filesystem::u8path(utf8Path), context_.records).opened;
+    }
+    if (!opened)
         return false;
     cards_.RefreshAfterRead();
     return true;
 }
 
 void ProjectCommands::RecallTemplate(int n) {
-    const bool opened =
-        kov::RecallTemplate(context_.link, context_.records, context_.programDir, n).opened;
+    bool opened = false;
+    {
+        const CardEditor::Step step = context_.editor.BeginStep();
+        opened =
+            kov::RecallTemplate(context_.link, context_.records, context_.programDir, n).opened;
+    }
     context_.gate.Commands().NoteTemplateRecalled(n);
     if (!opened)
         status_.FileMessage("IDS_FIND_FILE", TemplatePath(n));
