@@ -378,6 +378,7 @@ private slots:
     void drag();
     void paint_data();
     void paint();
+    void namedCardShowsItsNameBelowTheLabel();
     void layoutFollowsTheHost_data();
     void layoutFollowsTheHost();
     void unknownResolutionKeepsTheLayout();
@@ -488,6 +489,51 @@ void DiagramCtrlTest::paint() {
     const QRect belowLabel(cell.left() + 2, cell.top() + metrics.height() + 2, labelArea.width(),
                            metrics.height());
     QCOMPARE(CountNear(image, belowLabel, c.label, 48), 0);
+}
+
+// A named card's cell has its name on the line below the label, in the label's colour; a
+// card without a name has nothing there.
+void DiagramCtrlTest::namedCardShowsItsNameBelowTheLabel() {
+    TestProgram program;
+    Arrange(program, Side::kOutput, Arrangement::kSpread);
+    PreparePicture(program, Side::kOutput, PictureFile::kMissing);
+    QVERIFY(program.Context().names.SetCard(1, "Left top"));
+    QVERIFY(program.Context().names.SetCard(3, "Right bottom, a name that is far too wide"));
+    Field field(program, Side::kOutput, nullptr);
+    field.Build();
+    field.Show({1, 2, 3}, {});
+    field.Control().SelectCard(3);
+    field.Host().show();
+
+    const QImage image = field.Control().grab().toImage();
+    const QFontMetrics metrics(field.Control().font());
+    struct Case {
+        QRect cell;
+        QColor label;
+        bool named;
+    };
+    const Case cases[] = {
+        {QRect(0, 0, 480, 270), kWhite, true},
+        {QRect(480, 0, 480, 270), kWhite, false},
+        {QRect(0, 270, 480, 270), kRed, true},  // selected: the name is red like the label
+    };
+    for (const Case& c : cases) {
+        const QRect label(c.cell.left() + 2, c.cell.top() + 2, c.cell.width() - 4,
+                          metrics.height() - 2);
+        QVERIFY(CountNear(image, label, c.label, 48) >= 10);
+        const QRect nameLine(c.cell.left() + 2, c.cell.top() + metrics.height() + 1,
+                             c.cell.width() - 4, metrics.height());
+        const int namePixels = CountNear(image, nameLine, c.label, 48);
+        QVERIFY2(c.named ? namePixels >= 10 : namePixels == 0,
+                 qPrintable(QString::number(namePixels)));
+        // Nothing of the name below its line.
+        const QRect below(c.cell.left() + 2, c.cell.top() + 2 * metrics.height() + 2,
+                          c.cell.width() - 4, metrics.height());
+        QCOMPARE(CountNear(image, below, c.label, 48), 0);
+    }
+    // The long red name is cut at its cell's edge: nothing of it in the cell beside.
+    const QRect beside(480 + 3, 270 + metrics.height() + 1, 100, metrics.height());
+    QCOMPARE(CountNear(image, beside, kRed, 48), 0);
 }
 
 void DiagramCtrlTest::layoutFollowsTheHost_data() {

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "core/store/monitor_text_keys.h"
+#include "core/store/names_text_keys.h"
 #include "core/store/port_text_keys.h"
 
 namespace kov {
@@ -214,7 +215,7 @@ struct MenuKey {
     int submenu;
 };
 
-inline constexpr std::array<MenuKey, 56> kMenuKeys = {{
+inline constexpr std::array<MenuKey, 57> kMenuKeys = {{
     // 0: file
     {"IDS_FILE", 0, 0, -1},
     {"IDS_FILE_NEW", 32774, 0, -1},  // the open item
@@ -258,6 +259,7 @@ inline constexpr std::array<MenuKey, 56> kMenuKeys = {{
     {"IDS_CONFIG", 0, 3, -1},
     {"IDS_CONFIG_COMMUNICATION", 32790, 3, -1},
     {"IDS_CONFIG_CARD", 32824, 3, -1},
+    {"IDS_CONFIG_NAMES", 32829, 3, -1},
     // 4: functions
     {"IDS_FUNCTION", 0, 4, -1},
     {"IDS_FUNCTION_SYNC", 32791, 4, -1},
@@ -483,7 +485,7 @@ struct RelabelledDialog {
     std::span<const int> controlIds;
 };
 
-inline constexpr std::array<RelabelledDialog, 12> kRelabelledDialogs = {{
+inline constexpr std::array<RelabelledDialog, 13> kRelabelledDialogs = {{
     {102, kDialog102ControlIds},  // main window and its eight pages
     {130, kDialog130ControlIds},  // communication settings
     {164, kDialog164ControlIds},  // card configuration
@@ -496,6 +498,7 @@ inline constexpr std::array<RelabelledDialog, 12> kRelabelledDialogs = {{
     {160, kDialog160ControlIds},  // offline schedules
     {161, kDialog161ControlIds},  // online schedule runner
     {171, kDialog171ControlIds},  // communication monitor
+    {172, kDialog172ControlIds},  // names of cards and templates
 }};
 
 // ---------------------------------------------------------------------------------------
@@ -585,6 +588,7 @@ static_assert(language_keys_detail::AllDistinct<std::string_view>(kPortTextKeys)
 static_assert(language_keys_detail::AllDistinct<std::string_view>(kPackageTextKeys));
 static_assert(language_keys_detail::AllDistinct<std::string_view>(kOnlineScheduleTextKeys));
 static_assert(language_keys_detail::AllDistinct<std::string_view>(kFileFaultTextKeys));
+static_assert(language_keys_detail::AllDistinct<std::string_view>(kNamesTextKeys));
 static_assert(language_keys_detail::MenuKeysDistinct());
 static_assert(language_keys_detail::ExtraKeysAreNew());
 static_assert(language_keys_detail::Dialog102MatchesWindows());
