@@ -14,10 +14,12 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "core/diagram/cell_binding.h"
+#include "core/store/names.h"
 #include "fixtures/test_program.h"
 #include "ui/diagram/diagram_ctrl.h"
 #include "ui/input/input_field_host.h"
@@ -498,7 +500,7 @@ void DiagramCtrlTest::namedCardShowsItsNameBelowTheLabel() {
     Arrange(program, Side::kOutput, Arrangement::kSpread);
     PreparePicture(program, Side::kOutput, PictureFile::kMissing);
     QVERIFY(program.Context().names.SetCard(1, "Left top"));
-    QVERIFY(program.Context().names.SetCard(3, "Right bottom, a name that is far too wide"));
+    QVERIFY(program.Context().names.SetCard(3, "Right bottom"));
     Field field(program, Side::kOutput, nullptr);
     field.Build();
     field.Show({1, 2, 3}, {});
@@ -531,9 +533,22 @@ void DiagramCtrlTest::namedCardShowsItsNameBelowTheLabel() {
                           c.cell.width() - 4, metrics.height());
         QCOMPARE(CountNear(image, below, c.label, 48), 0);
     }
-    // The long red name is cut at its cell's edge: nothing of it in the cell beside.
-    const QRect beside(480 + 3, 270 + metrics.height() + 1, 100, metrics.height());
-    QCOMPARE(CountNear(image, beside, kRed, 48), 0);
+
+    // A name wider than its cell is cut at the cell's edge: nothing of it to the right.
+    TestProgram inputProgram;
+    Arrange(inputProgram, Side::kInput, Arrangement::kSpread);
+    PreparePicture(inputProgram, Side::kInput, PictureFile::kMissing);
+    QVERIFY(inputProgram.Context().names.SetCard(129, std::string(kov::kMaxNameLength, 'W')));
+    Field input(inputProgram, Side::kInput, nullptr);
+    input.Build();
+    input.Show({129}, {});
+    input.Host().show();
+    const QImage inputImage = input.Control().grab().toImage();
+    const QRect nameLine(kInputCell129.left() + 2, kInputCell129.top() + metrics.height() + 1,
+                         kInputCell129.width() - 4, metrics.height());
+    QVERIFY(CountNear(inputImage, nameLine, kWhite, 48) >= 10);
+    const QRect right(kInputCell129.right() + 1, nameLine.top(), 150, nameLine.height());
+    QCOMPARE(CountNear(inputImage, right, Qt::black, 0), right.width() * right.height());
 }
 
 void DiagramCtrlTest::layoutFollowsTheHost_data() {

@@ -202,10 +202,10 @@ std::optional<Names> CNamesDlg::TableNames() {
 void CNamesDlg::accept() {
     // A name still being typed counts: leaving its cell commits it.
     for (QTableWidget* table : {cards_, templates_}) {
-        if (table->state() == QAbstractItemView::EditingState) {
-            const QModelIndex editing = table->currentIndex();
+        const QModelIndex current = table->currentIndex();
+        if (current.isValid()) {
             table->setCurrentIndex(QModelIndex());
-            table->setCurrentIndex(editing);
+            table->setCurrentIndex(current);
         }
     }
     const std::optional<Names> names = TableNames();
