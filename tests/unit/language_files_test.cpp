@@ -18,6 +18,7 @@
 
 #include "core/store/language_keys.h"
 #include "core/store/monitor_text_keys.h"
+#include "core/store/names_text_keys.h"
 #include "core/store/remote_text_keys.h"
 #include "core/store/undo_text_keys.h"
 #include "support/ini_file.h"
@@ -59,6 +60,7 @@ std::vector<std::string> RequiredKeys() {
     add(kov::kRemoteTextKeys);
     add(kov::kMonitorTextKeys);
     add(kov::kUndoTextKeys);
+    add(kov::kNamesTextKeys);
     add(kov::kCaptionKeys);
     for (const kov::MenuKey& menu : kov::kMenuKeys)
         keys.emplace_back(menu.key);
@@ -204,6 +206,7 @@ constexpr MenuIdCase kMenuIdCases[] = {
     {"IDS_SAVE_MODE6", 32812},
     {"IDS_SAVE_MODE15", 32821},
     {"IDS_CONFIG_CARD", 32824},
+    {"IDS_CONFIG_NAMES", 32829},
     {"IDS_FUNCTION_RESTINTBUS", 32825},
     {"IDS_FUNCTION_MONITOR", 32826},
     {"IDS_SCHEDULE_ONLINE", 0},
@@ -223,8 +226,8 @@ TEST(LanguageKeys, MenuKeysCarryTheirCommandIds) {
 
 TEST(LanguageKeys, DialogTablesHaveTheirSizes) {
     const std::map<int, std::size_t> expected = {
-        {102, 95}, {130, 13}, {164, 32}, {134, 3},  {158, 3}, {135, 3},
-        {157, 3},  {155, 3},  {159, 31}, {160, 23}, {161, 6}, {171, 6},
+        {102, 95}, {130, 13}, {164, 32}, {134, 3}, {158, 3}, {135, 3}, {157, 3},
+        {155, 3},  {159, 31}, {160, 23}, {161, 6}, {171, 6}, {172, 5},
     };
     ASSERT_EQ(kov::kRelabelledDialogs.size(), expected.size());
     for (const kov::RelabelledDialog& dialog : kov::kRelabelledDialogs) {

@@ -14,10 +14,12 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "core/diagram/cell_binding.h"
+#include "core/store/names.h"
 #include "fixtures/test_program.h"
 #include "ui/diagram/diagram_ctrl.h"
 #include "ui/input/input_field_host.h"
@@ -378,6 +380,7 @@ private slots:
     void drag();
     void paint_data();
     void paint();
+    void namedCardShowsItsNameBelowTheLabel();
     void layoutFollowsTheHost_data();
     void layoutFollowsTheHost();
     void unknownResolutionKeepsTheLayout();
@@ -488,6 +491,64 @@ void DiagramCtrlTest::paint() {
     const QRect belowLabel(cell.left() + 2, cell.top() + metrics.height() + 2, labelArea.width(),
                            metrics.height());
     QCOMPARE(CountNear(image, belowLabel, c.label, 48), 0);
+}
+
+// A named card's cell has its name on the line below the label, in the label's colour; a
+// card without a name has nothing there.
+void DiagramCtrlTest::namedCardShowsItsNameBelowTheLabel() {
+    TestProgram program;
+    Arrange(program, Side::kOutput, Arrangement::kSpread);
+    PreparePicture(program, Side::kOutput, PictureFile::kMissing);
+    QVERIFY(program.Context().names.SetCard(1, "Left top"));
+    QVERIFY(program.Context().names.SetCard(3, "Right bottom"));
+    Field field(program, Side::kOutput, nullptr);
+    field.Build();
+    field.Show({1, 2, 3}, {});
+    field.Control().SelectCard(3);
+    field.Host().show();
+
+    const QImage image = field.Control().grab().toImage();
+    const QFontMetrics metrics(field.Control().font());
+    struct Case {
+        QRect cell;
+        QColor label;
+        bool named;
+    };
+    const Case cases[] = {
+        {QRect(0, 0, 480, 270), kWhite, true},
+        {QRect(480, 0, 480, 270), kWhite, false},
+        {QRect(0, 270, 480, 270), kRed, true},  // selected: the name is red like the label
+    };
+    for (const Case& c : cases) {
+        const QRect label(c.cell.left() + 2, c.cell.top() + 2, c.cell.width() - 4,
+                          metrics.height() - 2);
+        QVERIFY(CountNear(image, label, c.label, 48) >= 10);
+        const QRect nameLine(c.cell.left() + 2, c.cell.top() + metrics.height() + 1,
+                             c.cell.width() - 4, metrics.height());
+        const int namePixels = CountNear(image, nameLine, c.label, 48);
+        QVERIFY2(c.named ? namePixels >= 10 : namePixels == 0,
+                 qPrintable(QString::number(namePixels)));
+        // Nothing of the name below its line.
+        const QRect below(c.cell.left() + 2, c.cell.top() + 2 * metrics.height() + 2,
+                          c.cell.width() - 4, metrics.height());
+        QCOMPARE(CountNear(image, below, c.label, 48), 0);
+    }
+
+    // A name wider than its cell is cut at the cell's edge: nothing of it to the right.
+    TestProgram inputProgram;
+    Arrange(inputProgram, Side::kInput, Arrangement::kSpread);
+    PreparePicture(inputProgram, Side::kInput, PictureFile::kMissing);
+    QVERIFY(inputProgram.Context().names.SetCard(129, std::string(kov::kMaxNameLength, 'W')));
+    Field input(inputProgram, Side::kInput, nullptr);
+    input.Build();
+    input.Show({129}, {});
+    input.Host().show();
+    const QImage inputImage = input.Control().grab().toImage();
+    const QRect nameLine(kInputCell129.left() + 2, kInputCell129.top() + metrics.height() + 1,
+                         kInputCell129.width() - 4, metrics.height());
+    QVERIFY(CountNear(inputImage, nameLine, kWhite, 48) >= 10);
+    const QRect right(kInputCell129.right() + 1, nameLine.top(), 150, nameLine.height());
+    QCOMPARE(CountNear(inputImage, right, Qt::black, 0), right.width() * right.height());
 }
 
 void DiagramCtrlTest::layoutFollowsTheHost_data() {

@@ -2,26 +2,42 @@
 // selection, the highlighted diagram cell and the visible diagram tab name the same card.
 // Undo and redo: after either, the pages, diagrams and records show the same values, and
 // the device got the frames that bring it there.
+// Names: the operator's names of cards and templates show in the tree, the template menus
+// (with the time a template was stored) and the status area in both languages; the Names
+// dialog writes them and everything shows them at once.
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/control_gate.h"
 #include "app/templates.h"
 #include "core/link/commands.h"
+#include "core/store/names.h"
+#include "fixtures/outcome_text.h"
 #include "fixtures/started_window.h"
 #include "ui/diagram/diagram_ctrl.h"
+#include "ui/dialogs/names_dialog.h"
+#include "ui/dialogs/names_ids.h"
 #include "ui/input/input_field_host.h"
 #include "ui/input/input_page.h"
 #include "ui/output/output_field_host.h"
@@ -36,8 +52,51 @@ namespace output_picture_ids = kov::ui::ids::output_picture;
 
 constexpr int kUndo = 32827;
 constexpr int kRedo = 32828;
+using kov::test::OutcomeText;
+namespace fs = std::filesystem;
 
 namespace {
+
+// Slots 1-4 hold output cards 1-4, slots 5-8 input cards 129-132.
+constexpr char kNamesFile[] = "[Cards]\n3=Left top\n129=Camera 1\n[Templates]\n4=Morning\n";
+constexpr int kRecallTemplate1 = 32778;
+constexpr int kRecallTemplate4 = 32781;
+constexpr int kStoreTemplate4 = 32788;
+constexpr int kStoreTemplate5 = 32789;
+constexpr int kNamesCommand = 32829;
+
+// The tree item of the card in that slot, whatever its text.
+QTreeWidgetItem* ItemOfSlot(const Started& s, int slot) {
+    for (QTreeWidgetItemIterator it(s.window->Tree()); *it; ++it) {
+        if ((*it)->data(0, Qt::UserRole).toInt() == slot)
+            return *it;
+    }
+    return nullptr;
+}
+
+QString SlotText(const Started& s, int slot) {
+    QTreeWidgetItem* item = ItemOfSlot(s, slot);
+    return item ? item->text(0) : QStringLiteral("(no item)");
+}
+
+// The text of a menu item after its menu was opened.
+QString OpenedMenuText(const Started& s, int command) {
+    QAction* action = s.window->MenuAction(command);
+    for (QObject* object : action->associatedObjects()) {
+        if (auto* menu = qobject_cast<QMenu*>(object))
+            emit menu->aboutToShow();
+    }
+    return action->text();
+}
+
+// Stores template n and dates its copy back to a known minute; the local time text of it.
+QString StoreAt(Started& s, int n, std::time_t when) {
+    s.window->StoreTemplate(n);
+    fs::last_write_time(
+        s.program.dir / kov::TemplateFileName(n),
+        std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(when)));
+    return QDateTime::fromSecsSinceEpoch(when).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
 
 // Presses and releases the left button in the middle of a card's cell.
 void ClickCell(kov::ui::DiagramCtrl& picture, int cardId) {
@@ -361,6 +420,137 @@ private slots:
         Settle();
         QVERIFY(!Enabled(s, kUndo));
         QVERIFY(!Enabled(s, kRedo));
+    // The names of "names.ini" in the tree, the template menus and the status area, in each
+    // language; what has no name reads exactly as before.
+    void namesShowWhereCardsAndTemplatesAreListed() {
+        struct Case {
+            const char* language;
+            QString slot3, slot5, slot1;
+            QString template4;  // before " (stored ...)"
+            QString stored;     // the stored mark around the time
+            QString template1, recalled, remote;
+        };
+        const Case cases[] = {
+            {"english", "Slot #3: Left top", "Slot #5: Camera 1", "Slot #1", "Template 4: Morning",
+             "Template 4: Morning (stored %1)", "Template 1",
+             "Template 4 \u201CMorning\u201D recalled",
+             "Template 4 \u201CMorning\u201D recalled by 192.0.2.7"},
+            {"chinese", "槽位3：Left top", "槽位5：Camera 1", "槽位1", "模板4：Morning",
+             "模板4：Morning（保存于 %1）", "模板1", "模板 4\u201CMorning\u201D 已调用",
+             "模板 4\u201CMorning\u201D 已由 192.0.2.7 调用"},
+        };
+        Started s(1, [](kov::test::TestProgram& p) { p.dir.Write("names.ini", kNamesFile); });
+        QCOMPARE(OpenedMenuText(s, kRecallTemplate4), QStringLiteral("Template 4: Morning"));
+        const QString when = StoreAt(s, 4, 1797153299);  // 2026-12-13 09:14:59 UTC
+        for (const Case& c : cases) {
+            s.window->SwitchLanguage(c.language);
+            QCOMPARE(SlotText(s, 3), c.slot3);
+            QCOMPARE(SlotText(s, 5), c.slot5);
+            QCOMPARE(SlotText(s, 1), c.slot1);
+            QCOMPARE(OpenedMenuText(s, kRecallTemplate4), c.stored.arg(when));
+            QCOMPARE(OpenedMenuText(s, kStoreTemplate4), c.stored.arg(when));
+            QCOMPARE(OpenedMenuText(s, kRecallTemplate1), c.template1);
+            s.window->RecallTemplate(4);
+            QCOMPARE(OutcomeText(*s.window), c.recalled);
+            const kov::ControlClient client{"192.0.2.7", false};
+            QVERIFY(s.program.Context().gate.Run("RECALL 4", client).ok);
+            QTRY_COMPARE(OutcomeText(*s.window), c.remote);
+        }
+        // Selecting, hiding and showing a named card find its item as before.
+        s.window->SelectCard(3);
+        QCOMPARE(s.window->Tree()->currentItem(), ItemOfSlot(s, 3));
+        const Qt::CheckState shown = ItemOfSlot(s, 3)->checkState(0);
+        s.window->ToggleCard(3);
+        QVERIFY(ItemOfSlot(s, 3)->checkState(0) != shown);
+        s.window->ToggleCard(3);
+        QCOMPARE(ItemOfSlot(s, 3)->checkState(0), shown);
+    }
+
+    // Storing a template marks it in both menus at once, without the menus being opened.
+    void storingATemplateMarksItInTheMenus() {
+        Started s;
+        QCOMPARE(s.window->MenuAction(kStoreTemplate5)->text(), QStringLiteral("Template 5"));
+        s.window->StoreTemplate(5);
+        const QString now =
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        for (const int command : {32782, kStoreTemplate5}) {
+            const QString text = s.window->MenuAction(command)->text();
+            QVERIFY2(text.startsWith(QStringLiteral("Template 5 (stored 20")), qPrintable(text));
+            QVERIFY2(text.size() == now.size() + 20, qPrintable(text));
+        }
+    }
+
+    // The Names dialog: OK writes "names.ini" and shows the names at once, keeping a
+    // name of a card that is not in the rack; Cancel and a refused name change nothing.
+    void namesDialogWritesTheFileAndEverythingShowsTheNames() {
+        Started s(1, [](kov::test::TestProgram& p) {
+            p.dir.Write("names.ini", "[Cards]\n9=Spare card\n3=Left top\n");
+        });
+        const std::string before = s.program.dir.Read("names.ini");
+        namespace names_ids = kov::ui::ids::names;
+        const auto setName = [](QDialog& dialog, int table, int row, const QString& text) {
+            auto* widget = kov::test::RequireControl<QTableWidget>(dialog, table);
+            widget->item(row, widget->columnCount() - 1)->setText(text);
+        };
+
+        // Cancel: nothing written, nothing shown.
+        s.program.dialogs.dialogAnswers = {QDialog::Rejected};
+        s.program.dialogs.onDialog = [&](QDialog& d) {
+            setName(d, names_ids::kCardTable, 0, "Changed");
+        };
+        s.window->MenuAction(kNamesCommand)->trigger();
+        QCOMPARE(s.program.dir.Read("names.ini"), before);
+        QCOMPARE(SlotText(s, 1), QStringLiteral("Slot #1"));
+
+        // A name with a line break is refused: the dialog stays open, nothing is written.
+        s.program.dialogs.dialogAnswers = {QDialog::Accepted};
+        s.program.dialogs.onDialog = [&](QDialog& d) {
+            setName(d, names_ids::kTemplateTable, 1, "Two\nlines");
+        };
+        s.program.dialogs.messages.clear();
+        s.window->MenuAction(kNamesCommand)->trigger();
+        QCOMPARE(s.program.dialogs.messages.size(), qsizetype(1));
+        QVERIFY(s.program.dialogs.messages.front().contains("Two\nlines"));
+        QCOMPARE(s.program.dir.Read("names.ini"), before);
+
+        // OK: the table's rows are the cards by slot, then the names everywhere.
+        s.program.dialogs.dialogAnswers = {QDialog::Accepted};
+        s.program.dialogs.onDialog = [&](QDialog& d) {
+            auto* cards = kov::test::RequireControl<QTableWidget>(d, names_ids::kCardTable);
+            QCOMPARE(cards->rowCount(), 8);
+            QCOMPARE(cards->item(2, 0)->text(), QStringLiteral("3"));
+            QCOMPARE(cards->item(2, 3)->text(), QStringLiteral("Left top"));
+            QCOMPARE(cards->item(4, 2)->text(), QStringLiteral("1"));  // card 129
+            setName(d, names_ids::kCardTable, 0, "  Stage left ");
+            setName(d, names_ids::kCardTable, 2, "");
+            setName(d, names_ids::kTemplateTable, 6, "Event & show");
+        };
+        s.window->MenuAction(kNamesCommand)->trigger();
+        const kov::Names written = kov::ReadNames(s.program.dir / "names.ini");
+        QCOMPARE(written.Card(1), std::string("Stage left"));
+        QCOMPARE(written.Card(3), std::string());
+        QCOMPARE(written.Card(9), std::string("Spare card"));
+        QCOMPARE(written.Template(7), std::string("Event & show"));
+        QCOMPARE(SlotText(s, 1), QStringLiteral("Slot #1: Stage left"));
+        QCOMPARE(SlotText(s, 3), QStringLiteral("Slot #3"));
+        QCOMPARE(s.window->MenuAction(32784)->text(), QStringLiteral("Template 7: Event && show"));
+    }
+
+    // F2 on a card of the tree opens the Names dialog on that card's name.
+    void f2InTheTreeNamesTheCurrentCard() {
+        Started s;
+        s.window->SelectCard(6);
+        int current = -1;
+        s.program.dialogs.dialogAnswers = {QDialog::Rejected};
+        s.program.dialogs.onDialog = [&](QDialog& d) {
+            auto* cards =
+                kov::test::RequireControl<QTableWidget>(d, kov::ui::ids::names::kCardTable);
+            current = cards->currentRow();
+        };
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+        QApplication::sendEvent(s.window->Tree(), &press);
+        QCOMPARE(s.program.dialogs.modalDialogs, QStringList{"kov::ui::CNamesDlg"});
+        QCOMPARE(current, 5);  // slot 6 is the sixth row
     }
 };
 

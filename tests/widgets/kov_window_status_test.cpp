@@ -311,10 +311,10 @@ private slots:
             expectNamed(dialog);
             ++opened;
         };
-        s.program.dialogs.dialogAnswers = std::deque<int>(9, QDialog::Rejected);
-        for (int command : {32790, 32824, 32797, 32798, 32799, 32802, 32792, 32794, 32825})
+        s.program.dialogs.dialogAnswers = std::deque<int>(10, QDialog::Rejected);
+        for (int command : {32790, 32824, 32829, 32797, 32798, 32799, 32802, 32792, 32794, 32825})
             s.window->MenuAction(command)->trigger();
-        QCOMPARE(opened, 9);
+        QCOMPARE(opened, 10);
     }
 
     // What a remote client changed is said with its name; while a dialog that owns the

@@ -249,6 +249,42 @@ private slots:
         QCOMPARE(stored, shown);
     }
 
+    // Named cards carry their names in the card list and the schedule list, in both
+    // languages; the file keeps the card ID alone.
+    void namedCardsShowTheirNamesAndFilesKeepTheCodes() {
+        struct Case {
+            const char* language;
+            QString card129, card130, card1, row;
+        };
+        const Case cases[] = {
+            {"english", "Input card 1: Camera 1", "Input card 2", "Output card 1: Left top",
+             "VGA,Input card 1: Camera 1,Picture 2"},
+            {"chinese", "输入卡1：Camera 1", "输入卡2", "输出卡1：Left top",
+             "VGA,输入卡1：Camera 1,画面2"},
+        };
+        for (const Case& c : cases) {
+            TestProgram program;
+            program.language->Load(c.language);
+            program.language->LoadNamedTexts();
+            program.Context().names.SetCard(129, "Camera 1");
+            program.Context().names.SetCard(1, "Left top");
+            CCUSTOMSCHEDULEDLG dialog(program.Context());
+            auto* cards = kov::test::RequireControl<QComboBox>(dialog, editor_ids::kCardList);
+            QCOMPARE(cards->itemText(0), c.card129);
+            QCOMPARE(cards->itemText(1), c.card130);
+            QCOMPARE(cards->itemText(4), c.card1);
+            kov::test::RequireControl<QRadioButton>(dialog, editor_ids::kChannelSwitch)->click();
+            kov::test::RequireControl<QComboBox>(dialog, editor_ids::kPictureList)
+                ->setCurrentIndex(1);
+            auto* sources = kov::test::RequireControl<QComboBox>(dialog, editor_ids::kSourceList);
+            sources->setCurrentIndex(sources->findData(8));
+            kov::test::RequireControl<QPushButton>(dialog, editor_ids::kAppend)->click();
+            auto* list = kov::test::RequireControl<QTreeWidget>(dialog, editor_ids::kScheduleList);
+            QCOMPARE(list->topLevelItem(0)->text(5), c.row);
+            QCOMPARE(dialog.Entries().at(0).cardKey, 129);
+        }
+    }
+
     void buildsInsertsMovesDeletesAndSavesTheExampleLine() {
         Editor e;
         e.Control<QDateEdit>(editor_ids::kDate)->setDate(QDate(2024, 5, 1));

@@ -2,6 +2,7 @@
 
 #include "core/schedule/period_text.h"
 #include "core/store/language.h"
+#include "core/store/names.h"
 
 namespace kov {
 namespace {
@@ -21,10 +22,13 @@ std::string CycleText(int cycle, const Language& language) {
 
 }  // namespace
 
-OfflineRowTexts OfflineTaskRow(const OfflineTask& task, int row, const Language& language) {
+OfflineRowTexts OfflineTaskRow(const OfflineTask& task, int row, const Language& language,
+                               const Names* names) {
+    const std::string number = std::to_string(task.templateNumber);
     return {std::to_string(row), CycleText(task.cycle, language), PeriodTextOf(task, language),
             TimeOfDayText(task.hour, task.minute, task.second),
-            std::to_string(task.templateNumber)};
+            names == nullptr ? number
+                             : WithName(number, names->Template(task.templateNumber), language)};
 }
 
 OfflineRowTexts UnreadTaskRow(int row, const Language& language) {

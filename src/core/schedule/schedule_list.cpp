@@ -19,12 +19,13 @@ std::string CycleText(const ScheduleEntry& entry, const Language& language) {
     }
 }
 
-std::string DescriptionText(const ScheduleEntry& entry, const Language& language) {
+std::string DescriptionText(const ScheduleEntry& entry, const Language& language,
+                            const Names* names) {
     if (entry.method != kMethodChannelSwitch)
         return entry.scriptPath;
     const std::string source =
         entry.cardKey >= 128 ? InputSourceLabel(entry.source) : OutputSourceLabel(entry.source);
-    return source + ',' + ScheduleCardText(entry.cardKey, language) + ',' +
+    return source + ',' + ScheduleCardText(entry.cardKey, language, names) + ',' +
            SchedulePictureText(entry.picture, language);
 }
 
@@ -48,11 +49,12 @@ std::string ScheduleCardName(int cardKey) {
                           : "OutPutCard" + std::to_string(cardKey);
 }
 
-std::string ScheduleCardText(int cardKey, const Language& language) {
-    return cardKey >= 128 ? NumberedText("IDS_SCHEDULE_INPUTCARD", cardKey - 128,
-                                         ScheduleCardName(cardKey), language)
-                          : NumberedText("IDS_SCHEDULE_OUTPUTCARD", cardKey,
-                                         ScheduleCardName(cardKey), language);
+std::string ScheduleCardText(int cardKey, const Language& language, const Names* names) {
+    const std::string usual = cardKey >= 128 ? NumberedText("IDS_SCHEDULE_INPUTCARD", cardKey - 128,
+                                                            ScheduleCardName(cardKey), language)
+                                             : NumberedText("IDS_SCHEDULE_OUTPUTCARD", cardKey,
+                                                            ScheduleCardName(cardKey), language);
+    return names == nullptr ? usual : WithName(usual, names->Card(cardKey), language);
 }
 
 std::string SchedulePictureText(int picture, const Language& language) {
@@ -64,13 +66,14 @@ std::string ScheduleTimeText(const ScheduleEntry& entry) {
     return TimeOfDayText(entry.hour, entry.minute, entry.second);
 }
 
-ScheduleRow ScheduleRowTexts(int index, const ScheduleEntry& entry, const Language& language) {
+ScheduleRow ScheduleRowTexts(int index, const ScheduleEntry& entry, const Language& language,
+                             const Names* names) {
     return {std::to_string(EntryNumber(static_cast<std::size_t>(index))),
             CycleText(entry, language),
             PeriodTextOf(entry, language),
             ScheduleTimeText(entry),
             MethodText(entry, language),
-            DescriptionText(entry, language)};
+            DescriptionText(entry, language, names)};
 }
 
 }  // namespace kov

@@ -8,6 +8,7 @@
 
 #include "core/schedule/schedule_entry.h"
 #include "core/store/language.h"
+#include "core/store/names.h"
 
 namespace kov {
 
@@ -21,8 +22,9 @@ using ScheduleRow = std::array<std::string, 6>;
 
 // Number (EntryNumber), cycle, period, time, method and description of the entry at
 // `index` (from 0) of the schedule. The description names the card and the picture by the
-// language's texts.
-ScheduleRow ScheduleRowTexts(int index, const ScheduleEntry& entry, const Language& language);
+// language's texts, and the card by its name too when names are given and it has one.
+ScheduleRow ScheduleRowTexts(int index, const ScheduleEntry& entry, const Language& language,
+                             const Names* names = nullptr);
 
 // The card's internal name: "InPutCard<n>" (card ID less 128) for an input card,
 // "OutPutCard<n>" for an output card.
@@ -30,8 +32,9 @@ std::string ScheduleCardName(int cardKey);
 
 // The card as an operator reads it: the language's IDS_SCHEDULE_INPUTCARD with the card ID
 // less 128, or IDS_SCHEDULE_OUTPUTCARD with the card ID ("Input card 1", "输入卡1"); the
-// internal name when the language file lacks the text.
-std::string ScheduleCardText(int cardKey, const Language& language);
+// internal name when the language file lacks the text. With names, a named card has its
+// name after it ("Input card 1: Camera 1").
+std::string ScheduleCardText(int cardKey, const Language& language, const Names* names = nullptr);
 
 // The picture as an operator reads it: IDS_SCHEDULE_PICTURE with its number ("Picture 2",
 // "画面2"); "Picture<n>" when the language file lacks the text.

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "core/store/monitor_text_keys.h"
+#include "core/store/names_text_keys.h"
 #include "core/store/port_text_keys.h"
 
 namespace kov {
@@ -214,7 +215,7 @@ struct MenuKey {
     int submenu;
 };
 
-inline constexpr std::array<MenuKey, 59> kMenuKeys = {{
+inline constexpr std::array<MenuKey, 60> kMenuKeys = {{
     // 0: file
     {"IDS_FILE", 0, 0, -1},
     {"IDS_FILE_NEW", 32774, 0, -1},  // the open item
@@ -262,6 +263,7 @@ inline constexpr std::array<MenuKey, 59> kMenuKeys = {{
     {"IDS_CONFIG", 0, 4, -1},
     {"IDS_CONFIG_COMMUNICATION", 32790, 4, -1},
     {"IDS_CONFIG_CARD", 32824, 4, -1},
+    {"IDS_CONFIG_NAMES", 32829, 4, -1},
     // 5: functions
     {"IDS_FUNCTION", 0, 5, -1},
     {"IDS_FUNCTION_SYNC", 32791, 5, -1},
@@ -487,7 +489,7 @@ struct RelabelledDialog {
     std::span<const int> controlIds;
 };
 
-inline constexpr std::array<RelabelledDialog, 12> kRelabelledDialogs = {{
+inline constexpr std::array<RelabelledDialog, 13> kRelabelledDialogs = {{
     {102, kDialog102ControlIds},  // main window and its eight pages
     {130, kDialog130ControlIds},  // communication settings
     {164, kDialog164ControlIds},  // card configuration
@@ -500,6 +502,7 @@ inline constexpr std::array<RelabelledDialog, 12> kRelabelledDialogs = {{
     {160, kDialog160ControlIds},  // offline schedules
     {161, kDialog161ControlIds},  // online schedule runner
     {171, kDialog171ControlIds},  // communication monitor
+    {172, kDialog172ControlIds},  // names of cards and templates
 }};
 
 // ---------------------------------------------------------------------------------------
@@ -589,6 +592,7 @@ static_assert(language_keys_detail::AllDistinct<std::string_view>(kPortTextKeys)
 static_assert(language_keys_detail::AllDistinct<std::string_view>(kPackageTextKeys));
 static_assert(language_keys_detail::AllDistinct<std::string_view>(kOnlineScheduleTextKeys));
 static_assert(language_keys_detail::AllDistinct<std::string_view>(kFileFaultTextKeys));
+static_assert(language_keys_detail::AllDistinct<std::string_view>(kNamesTextKeys));
 static_assert(language_keys_detail::MenuKeysDistinct());
 static_assert(language_keys_detail::ExtraKeysAreNew());
 static_assert(language_keys_detail::Dialog102MatchesWindows());

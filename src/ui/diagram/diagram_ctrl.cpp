@@ -237,6 +237,14 @@ void DiagramCtrl::PaintCell(QPainter& painter, const diagram::CCell& cell) {
     if (metrics.horizontalAdvance(label) + 2 <= area.width() && metrics.height() <= area.height()) {
         painter.setPen(ToQColor(diagram::CellLabelColour(cell)));
         painter.drawText(QPoint(area.left() + 2, area.top() + metrics.ascent()), label);
+        // The card's name, when it has one, on the line below, cut to the cell's width.
+        const std::string& name = context_.names.Card(cell.cardId);
+        if (!name.empty() && 2 * metrics.height() <= area.height()) {
+            const QString shown =
+                metrics.elidedText(QString::fromStdString(name), Qt::ElideRight, area.width() - 4);
+            painter.drawText(
+                QPoint(area.left() + 2, area.top() + metrics.height() + metrics.ascent()), shown);
+        }
     }
 
     const QColor border = ToQColor(diagram::CellBorderColour(cell));

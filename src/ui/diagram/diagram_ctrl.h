@@ -1,9 +1,10 @@
 #pragma once
 // The drawn cell diagram shared by the input and the output diagram. It paints the cells of
 // its DiagramModel through an off-screen image (black background, a background picture or a
-// solid brush per cell, a label and a double frame) and turns mouse input into model calls:
-// a press selects a cell and reports it to the main window, a drag moves or resizes the cell,
-// and a release with movement writes the card's record and sends it to the card. The two
+// solid brush per cell, a label with the card's name below it when it has one, and a double
+// frame) and turns mouse input into model calls: a press selects a cell and reports it to
+// the main window, a drag moves or resizes the cell, and a release with movement writes the
+// card's record and sends it to the card. The two
 // subclasses supply only the binding to the records: which rectangle a card has, where a
 // change is written and which command(s) carry it to the card.
 

@@ -1,12 +1,14 @@
 #pragma once
 // What the windows work on: the program's folders and the program-wide objects. The
-// windows keep references; the application owns the objects, the context its card editor.
+// windows keep references; the application owns the objects, the context its card editor
+// and the names of cards and templates.
 
 #include <filesystem>
 
 #include "app/card_editor.h"
 #include "app/control_gate.h"
 #include "core/store/card_inventory.h"
+#include "core/store/names.h"
 
 namespace kov {
 class AutoResetEvent;
@@ -34,6 +36,8 @@ struct AppContext {
     AutoResetEvent& stateChanged;
     OperatorDialogs& dialogs;
     DocumentOpener& documents;
+    // The operator's names of the cards and templates ("names.ini"), read at start-up.
+    Names names{};
     // Every change of a card record goes through here.
     CardEditor editor{records, link, stateChanged};
     // Every command of a remote client goes through here, and so into the editor.

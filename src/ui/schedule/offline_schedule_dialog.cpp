@@ -284,8 +284,9 @@ void COffLineScheduleDLg::FinishRead(const TaskReadSummary& summary) {
 
 void COffLineScheduleDLg::ShowRow(int row) {
     const Row& r = rows_[static_cast<std::size_t>(row)];
-    const OfflineRowTexts texts = r.read ? OfflineTaskRow(r.task, row, context_.language)
-                                         : UnreadTaskRow(row, context_.language);
+    const OfflineRowTexts texts =
+        r.read ? OfflineTaskRow(r.task, row, context_.language, &context_.names)
+               : UnreadTaskRow(row, context_.language);
     QTreeWidgetItem* item = list_->topLevelItem(row);
     QFont font = item->font(0);
     font.setBold(r.task.modified != 0);  // changed and not downloaded yet

@@ -178,9 +178,9 @@ void CCUSTOMSCHEDULEDLG::Reset() {
     const Language& language = context_.language;
     std::vector<ListItem> cards;
     for (const CardSlot& slot : context_.config.inputCards)
-        cards.push_back({ScheduleCardText(slot.cardId, language), slot.cardId});
+        cards.push_back({ScheduleCardText(slot.cardId, language, &context_.names), slot.cardId});
     for (const CardSlot& slot : context_.config.outputCards)
-        cards.push_back({ScheduleCardText(slot.cardId, language), slot.cardId});
+        cards.push_back({ScheduleCardText(slot.cardId, language, &context_.names), slot.cardId});
     FillList(*cards_, cards);
     cards_->setCurrentIndex(cards.empty() ? -1 : 0);
     FillList(*pictures_,
@@ -373,7 +373,7 @@ bool CCUSTOMSCHEDULEDLG::MayDiscard() {
 }
 
 void CCUSTOMSCHEDULEDLG::ShowList(int mark) {
-    FillScheduleList(*list_, schedule_, context_.language, mark);
+    FillScheduleList(*list_, schedule_, context_.language, context_.names, mark);
 }
 
 void CCUSTOMSCHEDULEDLG::Tell(const char* key, bool warning) {

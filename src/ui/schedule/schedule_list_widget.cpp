@@ -29,11 +29,12 @@ void LabelScheduleList(QTreeWidget& list, const Language& language) {
 }
 
 void FillScheduleList(QTreeWidget& list, const Schedule& schedule, const Language& language,
-                      int current) {
+                      const Names& names, int current) {
     list.clear();
     for (std::size_t i = 0; i < schedule.size(); ++i) {
         auto* item = new QTreeWidgetItem(&list);
-        const ScheduleRow row = ScheduleRowTexts(static_cast<int>(i), schedule[i], language);
+        const ScheduleRow row =
+            ScheduleRowTexts(static_cast<int>(i), schedule[i], language, &names);
         for (int c = 0; c < 6; ++c)
             item->setText(c, ToQString(row[static_cast<std::size_t>(c)]));
     }

@@ -11,7 +11,8 @@ class QWidget;
 
 namespace kov {
 class Language;
-}
+class Names;
+}  // namespace kov
 
 namespace kov::ui {
 
@@ -20,8 +21,9 @@ QTreeWidget* MakeScheduleList(QWidget* parent, int controlId, const std::array<i
 // Headings from the language texts.
 void LabelScheduleList(QTreeWidget& list, const Language& language);
 
-// One row per entry, in order; the selection mark is kept on row `current` when given.
+// One row per entry, in order, named cards with their names; the selection mark is kept on
+// row `current` when given.
 void FillScheduleList(QTreeWidget& list, const Schedule& schedule, const Language& language,
-                      int current = -1);
+                      const Names& names, int current = -1);
 
 }  // namespace kov::ui

@@ -101,7 +101,7 @@ bool CRunScheduleDlg::LoadDisplay(const QString& path) {
     Schedule loaded;
     if (!LoadSchedule(std::filesystem::u8path(path.toStdString()), loaded))
         return false;
-    FillScheduleList(*list_, loaded, context_.language, -1);
+    FillScheduleList(*list_, loaded, context_.language, context_.names, -1);
     return true;
 }
 

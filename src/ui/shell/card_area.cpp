@@ -64,7 +64,12 @@ CardArea::CardArea(AppContext& context, QWidget& window, QWidget& central, QComb
     : QObject(&window), context_(context), window_(window), resolutions_(resolutions) {
     tree_ = new CardTree(
         context_, *this, central,
-        {[this](int slot) { SelectCard(slot); }, [this](int slot) { ToggleCard(slot); }});
+        {[this](int slot) { SelectCard(slot); }, [this](int slot) { ToggleCard(slot); },
+         [this](int slot) {
+             const auto card = context_.config.slotMap.find(slot);
+             if (card != context_.config.slotMap.end())
+                 emit nameRequested(DecimalValue(card->second));
+         }});
     tabs_ = new QTabWidget(&central);
     SetControlId(tabs_, ids::main_window::kTabArea);
     inputField_ = new CInPutFieldDlg(context_, &window, tabs_);
@@ -130,6 +135,12 @@ void CardArea::ApplyTexts() {
 
 void CardArea::StopClicks() {
     tree_->StopClicks();
+}
+
+void CardArea::ShowNames() {
+    tree_->ShowNames();
+    inputField_->Picture().update();
+    outputField_->Picture().update();
 }
 
 void CardArea::SelectFirstInputResolution() {

@@ -74,6 +74,12 @@ public:
     void HandleMessage(int message, qintptr wParam, qintptr lParam);
     // Drops a tree click still waiting.
     void StopClicks();
+    // Shows the names of the cards again (tree and diagrams) after they changed.
+    void ShowNames();
+
+signals:
+    // The operator asked to name the card (F2 or the context menu of the tree).
+    void nameRequested(int cardId);
 
 private:
     void BringTreeInLine();

@@ -1,14 +1,19 @@
 #include "ui/shell/card_tree.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <utility>
 
 #include "core/store/card_inventory.h"
 #include "core/store/language.h"
+#include "core/store/names.h"
 #include "core/store/tables.h"
 #include "ui/kit/app_context.h"
 #include "ui/kit/relabel.h"
@@ -19,6 +24,7 @@ namespace {
 
 constexpr int kTreeIconSize = 32;
 constexpr int kSlotRole = Qt::UserRole;
+constexpr int kCardRole = Qt::UserRole + 1;
 
 // Tree items do not toggle their check mark themselves: a double click does that.
 constexpr Qt::ItemFlags kItemFlags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
@@ -41,6 +47,9 @@ CardTree::CardTree(AppContext& context, QObject& owner, QWidget& parent, CardTre
     tree_->setMaximumWidth(220);
     connect(tree_, &QTreeWidget::itemClicked, this, &CardTree::OnClicked);
     connect(tree_, &QTreeWidget::itemDoubleClicked, this, &CardTree::OnDoubleClicked);
+    tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tree_, &QTreeWidget::customContextMenuRequested, this, &CardTree::OnContextMenu);
+    tree_->installEventFilter(this);
     clickTimer_ = new QTimer(this);
     clickTimer_->setSingleShot(true);
     connect(clickTimer_, &QTimer::timeout, this, &CardTree::OnClickTimer);
@@ -54,7 +63,6 @@ void CardTree::Build() {
     doubleClickedItem_ = nullptr;
     auto* root = new QTreeWidgetItem(tree_, {ToQString(language.Named("IDS_TREE_CARDLIST"))});
     root->setIcon(0, TreeIcon(tree_->parentWidget()->style(), 0));
-    const QString slotText = ToQString(language.Named("IDS_TREE_SLOT"));
     for (const bool input : {true, false}) {
         auto* group = new QTreeWidgetItem(
             root, {ToQString(language.Named(input ? "IDS_TREE_INPUTCARDLIST"
@@ -63,24 +71,41 @@ void CardTree::Build() {
         group->setFlags(kItemFlags);
         for (const CardSlot& card :
              input ? context_.config.inputCards : context_.config.outputCards) {
-            auto* item = new QTreeWidgetItem(group, {slotText + QString::number(card.slot)});
+            auto* item = new QTreeWidgetItem(group);
             item->setIcon(0, TreeIcon(tree_->parentWidget()->style(), 2));
             item->setFlags(kItemFlags);
             item->setData(0, kSlotRole, card.slot);
+            item->setData(0, kCardRole, card.cardId);
             item->setCheckState(0, Qt::Unchecked);
         }
     }
     root->setFlags(kItemFlags);
+    ShowNames();
     tree_->expandAll();
     tree_->setStyleSheet("QTreeWidget { background: rgb(240, 240, 240); }");
 }
 
+void CardTree::ShowNames() {
+    const std::string slotText = context_.language.Named("IDS_TREE_SLOT");
+    for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
+        const int slot = (*it)->data(0, kSlotRole).toInt();
+        if (slot < 1)
+            continue;
+        const std::string& name = context_.names.Card((*it)->data(0, kCardRole).toInt());
+        const QString text =
+            ToQString(WithName(slotText + std::to_string(slot), name, context_.language));
+        (*it)->setText(0, text);
+        // The tree is narrow: a long name is cut, its tooltip holds it whole.
+        (*it)->setToolTip(0, name.empty() ? QString() : text);
+    }
+}
+
 QTreeWidgetItem* CardTree::ItemOfSlot(int slot) const {
-    // Items are found by their text, the slot label of the card's slot.
-    const QString text =
-        ToQString(context_.language.Named("IDS_TREE_SLOT")) + QString::number(slot);
-    const auto found = tree_->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-    return found.isEmpty() ? nullptr : found.front();
+    for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
+        if ((*it)->data(0, kSlotRole).toInt() == slot && slot >= 1)
+            return *it;
+    }
+    return nullptr;
 }
 
 void CardTree::SetShown(int cardId, bool shown) {
@@ -131,6 +156,33 @@ void CardTree::OnClickTimer() {
     const int slot = item->data(0, kSlotRole).toInt();
     if (slot >= 1 && slot <= kSlotCount)
         hooks_.select(slot);
+}
+
+void CardTree::OnContextMenu(const QPoint& at) {
+    QTreeWidgetItem* item = tree_->itemAt(at);
+    if (item == nullptr || item->data(0, kSlotRole).toInt() < 1)
+        return;
+    QMenu menu(tree_);
+    QAction* name = menu.addAction(ToQString(context_.language.Text("IDS_NAMES_RENAME")));
+    name->setShortcut(Qt::Key_F2);
+    if (menu.exec(tree_->viewport()->mapToGlobal(at)) == name)
+        Rename(item);
+}
+
+bool CardTree::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tree_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2 &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        Rename(tree_->currentItem());
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void CardTree::Rename(QTreeWidgetItem* item) {
+    const int slot = item == nullptr ? 0 : item->data(0, kSlotRole).toInt();
+    if (slot >= 1 && slot <= kSlotCount && hooks_.rename)
+        hooks_.rename(slot);
 }
 
 }  // namespace kov::ui

@@ -37,6 +37,7 @@ CKovDlg::CKovDlg(AppContext& context, QWidget* parent)
          [this] { return log_.get(); }});
     status_->Place();
     cards_ = new CardArea(context_, *this, *central, *ResolutionList());
+    connect(cards_, &CardArea::nameRequested, this, [this](int cardId) { EditNames(cardId); });
     auto* layout = new QVBoxLayout(central);
     layout->addLayout(bar_->Row());
     layout->addLayout(cards_->Body(), 1);
@@ -53,7 +54,7 @@ CKovDlg::CKovDlg(AppContext& context, QWidget* parent)
     connect(portWatch_, &QTimer::timeout, this, &CKovDlg::WatchPort);
     connect(portWatch_, &QTimer::timeout, this, &CKovDlg::WatchStorage);
 
-    menu_ = new MainMenu(*this);
+    menu_ = new MainMenu(*this, context_);
     edit_ = new EditCommands(context_, *menu_, *status_, this);
     sync_ = new SyncPanel(context_, *this, *status_,
                           {[this](bool input) { return cards_->HiddenFlags(input); },

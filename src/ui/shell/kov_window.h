@@ -89,7 +89,10 @@ public:
     void UserManual();
     void SynchroniseDevice() { sync_->Start(); }
     void RecallTemplate(int n) { project_->RecallTemplate(n); }
-    void StoreTemplate(int n) { project_->StoreTemplate(n); }
+    void StoreTemplate(int n);
+    // Opens the Names dialog (on the card's row when cardId is one); its OK shows the new
+    // names everywhere.
+    void EditNames(int cardId = 0);
 
     // Card tree and selection (see CardArea).
     void SelectCard(int slot) { cards_->SelectCard(slot); }

@@ -1,6 +1,6 @@
 // The main window's commands that open a dialog of their own: the confirmed device
-// commands, the card configuration, the offline schedules, the communication monitor, and
-// help.
+// commands, the card configuration, the names of cards and templates, the offline
+// schedules, the communication monitor, and help.
 
 #include <QPointer>
 
@@ -11,6 +11,7 @@
 #include "core/store/settings.h"
 #include "core/store/user_manual.h"
 #include "ui/dialogs/card_config_dialog.h"
+#include "ui/dialogs/names_dialog.h"
 #include "ui/input/base_map_page.h"
 #include "ui/input/input_page.h"
 #include "ui/kit/confirm_dialogs.h"
@@ -61,6 +62,19 @@ void CKovDlg::ConfigureCards() {
         status_->ReportStatusKey("IDS_STATUS_CONFIGURED", {std::to_string(cards)});
     });
     ShowModalHeld(context_, dialog, "the window's card configuration is open");
+}
+
+void CKovDlg::StoreTemplate(int n) {
+    project_->StoreTemplate(n);
+    menu_->ShowTemplates();  // the template's stored time
+}
+
+void CKovDlg::EditNames(int cardId) {
+    CNamesDlg dialog(context_, cardId, this);
+    if (context_.dialogs.ShowModal(dialog) != QDialog::Accepted)
+        return;
+    cards_->ShowNames();
+    menu_->ShowTemplates();
 }
 
 void CKovDlg::CommunicationMonitor() {

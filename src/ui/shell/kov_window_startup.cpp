@@ -11,6 +11,7 @@
 #include "core/store/card_defaults.h"
 #include "core/store/card_records.h"
 #include "core/store/language.h"
+#include "core/store/names.h"
 #include "core/store/project_file.h"
 #include "core/store/settings.h"
 #include "core/store/state_saver.h"
@@ -44,6 +45,7 @@ void CKovDlg::Initialise() {
     TogglePort();
     port_->Watch().RestartHeartbeatPeriod();  // the first heartbeat a period after start
 
+    c.names = ReadNames(c.programDir / kNamesFileName);
     if (!c.records.Load(c.config, c.programDir))
         status_->FileMessage("IDS_CONFIGURE_FILE", c.programDir / kDefaultsFileName,
                              MessageIcon::kError);

@@ -5,6 +5,8 @@
 
 #include "app/templates.h"
 #include "core/store/card_records.h"
+#include "core/store/language.h"
+#include "core/store/names.h"
 #include "core/store/project_file.h"
 #include "ui/kit/app_context.h"
 #include "ui/kit/operator_dialogs.h"
@@ -78,7 +80,7 @@ void ProjectCommands::RecallTemplate(int n) {
         status_.FileMessage("IDS_FIND_FILE", TemplatePath(n));
     cards_.RefreshAfterRead();
     if (opened)
-        status_.ReportStatusKey("IDS_STATUS_RECALLED", {std::to_string(n)});
+        ReportTemplate("IDS_STATUS_RECALLED", n);
 }
 
 std::filesystem::path ProjectCommands::TemplatePath(int n) const {
@@ -90,7 +92,14 @@ void ProjectCommands::StoreTemplate(int n) {
         status_.FileMessage("IDS_SAVE_FAILED", TemplatePath(n));
         return;
     }
-    status_.ReportStatusKey("IDS_STATUS_STORED", {std::to_string(n)});
+    ReportTemplate("IDS_STATUS_STORED", n);
+}
+
+void ProjectCommands::ReportTemplate(const char* key, int n) {
+    // The template's name as it is now; the text follows a later change of language.
+    status_.ReportOutcome([key, n, name = context_.names.Template(n)](const Language& language) {
+        return FillText(language.Text(key), {TemplateNumberText(n, name, language)});
+    });
 }
 
 }  // namespace kov::ui

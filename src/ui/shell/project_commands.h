@@ -34,6 +34,8 @@ public:
 
 private:
     std::filesystem::path TemplatePath(int n) const;
+    // Says what was done with template n (key's %1), naming the template when it has a name.
+    void ReportTemplate(const char* key, int n);
 
     AppContext& context_;
     QWidget& window_;

@@ -20,10 +20,11 @@ class SchedulePanel;
 class StatusArea;
 
 // The status-area text of what a client did: its language key and the texts for %1 and
-// %2.
+// %2; the template it recalled or stored (0 for any other command), whose name is added.
 struct ActivityText {
     const char* key = nullptr;
     std::vector<std::string> args;
+    int templateNumber = 0;
 };
 ActivityText DescribeActivity(const ControlActivity& activity);
 
@@ -36,6 +37,9 @@ public:
     ~RemoteActivity() override;
 
 private:
+    // Says the text in the status area (on the window's thread).
+    void Report(const ActivityText& text);
+
     AppContext& context_;
     StatusArea& status_;
     std::unique_ptr<service::QueuedScheduleControl> schedule_;
