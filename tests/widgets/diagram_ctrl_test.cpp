@@ -390,6 +390,7 @@ private slots:
     void hostTakesFocusAfterRelease_data();
     void hostTakesFocusAfterRelease();
     void pressBesideTheDiagramUnselects();
+    void dragShowsItsNumbersAndSnapsWithShift();
 };
 
 void DiagramCtrlTest::drag_data() {
@@ -697,6 +698,35 @@ void DiagramCtrlTest::pressBesideTheDiagramUnselects() {
     QVERIFY(!host.Picture().Model().CellOfCard(1)->Selected());
     QVERIFY(mainWindow.selected.empty());
     QVERIFY(program.TakeFrames().empty());
+}
+
+void DiagramCtrlTest::dragShowsItsNumbersAndSnapsWithShift() {
+    // Four units per pixel: 122 pixels are 488 units, two pixels beside the grid line at an
+    // eighth of the 3840-unit whole screen (120 pixels, 480 units).
+    for (const bool snap : {false, true}) {
+        TestProgram program;
+        SelectionRecorder mainWindow;
+        Field field(program, Side::kOutput, &mainWindow);
+        field.Build();
+        field.Show({1}, {});
+        field.Host().show();
+        program.TakeFrames();
+        DiagramCtrl& control = field.Control();
+        QVERIFY(control.DragNumbers().isEmpty());
+        control.HandlePress({200, 100});
+        control.HandleMove({322, 100}, snap);
+        const QString shown = control.DragNumbers();
+        QCOMPARE(shown, snap ? QStringLiteral("480, 0  1920 × 1080")
+                             : QStringLiteral("488, 0  1920 × 1080"));
+        control.HandleRelease({322, 100}, snap);
+        QVERIFY(control.DragNumbers().isEmpty());
+        // The release sends what was shown.
+        QCOMPARE(RecordRects(program, Side::kOutput)[0],
+                 RectText(1, DeviceRect{snap ? 480 : 488, 0, 1920, 1080}));
+        const QStringList frames = Hex(program.TakeFrames());
+        QVERIFY2(frames.contains(Hex({MakeFrame(1, 0x0C, {3840, snap ? 480 : 488, 1920})})[0]),
+                 qPrintable(frames.join('\n')));
+    }
 }
 
 QTEST_MAIN(DiagramCtrlTest)

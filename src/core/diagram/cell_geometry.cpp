@@ -57,20 +57,6 @@ bool Between(int v, int lo, int hi) {
     return v >= lo && v <= hi;
 }
 
-bool MovesLeft(HandleZone z) {
-    return z == HandleZone::kLeft || z == HandleZone::kTopLeft || z == HandleZone::kBottomLeft;
-}
-bool MovesRight(HandleZone z) {
-    return z == HandleZone::kRight || z == HandleZone::kTopRight || z == HandleZone::kBottomRight;
-}
-bool MovesTop(HandleZone z) {
-    return z == HandleZone::kTop || z == HandleZone::kTopLeft || z == HandleZone::kTopRight;
-}
-bool MovesBottom(HandleZone z) {
-    return z == HandleZone::kBottom || z == HandleZone::kBottomLeft ||
-           z == HandleZone::kBottomRight;
-}
-
 // The device position of a cell's left or top edge in pixels after a drag. The device
 // positions 0 and 1 are both drawn at pixel 0; a move keeps them apart (pixel 1 gives 1,
 // pixel 0 gives 0), a resize takes both to 0.
@@ -95,6 +81,20 @@ Wide FarEdgeToDevice(int nearPixel, int farPixel, int clientFar, double scale,
 }
 
 }  // namespace
+
+bool MovesLeft(HandleZone z) {
+    return z == HandleZone::kLeft || z == HandleZone::kTopLeft || z == HandleZone::kBottomLeft;
+}
+bool MovesRight(HandleZone z) {
+    return z == HandleZone::kRight || z == HandleZone::kTopRight || z == HandleZone::kBottomRight;
+}
+bool MovesTop(HandleZone z) {
+    return z == HandleZone::kTop || z == HandleZone::kTopLeft || z == HandleZone::kTopRight;
+}
+bool MovesBottom(HandleZone z) {
+    return z == HandleZone::kBottom || z == HandleZone::kBottomLeft ||
+           z == HandleZone::kBottomRight;
+}
 
 CellSize& ProgramMinimumCellSize() {
     static CellSize minimum = kInitialMinimumCellSize;

@@ -83,6 +83,12 @@ enum class CursorShape {
 
 enum class DragMode { kNone, kMove, kResize };
 
+// The edges a resize in a zone moves.
+bool MovesLeft(HandleZone zone);
+bool MovesRight(HandleZone zone);
+bool MovesTop(HandleZone zone);
+bool MovesBottom(HandleZone zone);
+
 // True when both scales are finite and positive, the condition for every conversion
 // between pixels and device units. With a scale of 0 (a whole screen of size 0) cells have
 // no pixel area at all.

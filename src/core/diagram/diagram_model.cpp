@@ -1,5 +1,7 @@
 #include "core/diagram/diagram_model.h"
 
+#include <cmath>
+
 #include <cstdint>
 
 namespace kov::diagram {
@@ -146,6 +148,8 @@ PressResult DiagramModel::Press(Point p) {
     last_ = p;
     dragStart_ = p;
     dragCurrent_ = p;
+    pressRect_ = cell.rect;
+    snapping_ = false;
     captured_ = true;
 
     result.cellPressed = true;
@@ -157,16 +161,26 @@ PressResult DiagramModel::Press(Point p) {
     return result;
 }
 
-MoveResult DiagramModel::MouseMove(Point p) {
+MoveResult DiagramModel::MouseMove(Point p, bool snap) {
     MoveResult result;
     if (captured_ && selected_) {
         const Point q = ConfinePoint(p, confinement_);
         CCell& cell = cells_[*selected_];
         Rect candidate = cell.rect;
+        snapping_ = snap;
         if (mode_ == DragMode::kMove) {
-            candidate = MoveCandidate(cell.rect, q.x - last_.x, q.y - last_.y);
+            // Snapped, the cell follows the pointer from where the drag began, so a snap
+            // never leaves it offset from the pointer once the pointer moves on.
+            candidate = snap ? MoveCandidate(pressRect_, q.x - dragStart_.x, q.y - dragStart_.y)
+                             : MoveCandidate(cell.rect, q.x - last_.x, q.y - last_.y);
         } else if (mode_ == DragMode::kResize) {
             candidate = ResizeCandidate(cell.rect, zone_, q, minimum_);
+        }
+        if (snap) {
+            const Rect snapped =
+                SnapCandidate(candidate, mode_, zone_, PixelTargets(), kSnapPixels, minimum_);
+            if (Within(snapped, client_))
+                candidate = snapped;
         }
         if (CandidateAccepted(cell.rect, candidate, client_)) {
             cell.rect = candidate;
@@ -186,11 +200,11 @@ MoveResult DiagramModel::MouseMove(Point p) {
     return result;
 }
 
-ReleaseResult DiagramModel::Release(Point p, const RecordRectLookup& lookup) {
+ReleaseResult DiagramModel::Release(Point p, const RecordRectLookup& lookup, bool snap) {
     ReleaseResult result;
     if (captured_ && selected_) {
         if (ConfinePoint(p, confinement_) != last_)
-            MouseMove(p);
+            MouseMove(p, snap);
         if (dragCurrent_ != dragStart_) {
             result.dragEnded = true;
             ApplyDragToSelected(lookup, result);
@@ -200,25 +214,71 @@ ReleaseResult DiagramModel::Release(Point p, const RecordRectLookup& lookup) {
     return result;
 }
 
-void DiagramModel::ApplyDragToSelected(const RecordRectLookup& lookup, ReleaseResult& result) {
-    CCell& cell = cells_[*selected_];
-    // A picture-in-picture cell stands for no record: it keeps its dragged rectangle and
-    // nothing is written or sent.
+std::optional<RecordChange> DiagramModel::DragPreview(const RecordRectLookup& lookup) const {
+    if (!captured_ || !selected_ || dragCurrent_ == dragStart_)
+        return std::nullopt;
+    return DraggedRecord(lookup);
+}
+
+std::optional<RecordChange> DiagramModel::DraggedRecord(const RecordRectLookup& lookup) const {
+    const CCell& cell = cells_[*selected_];
     if (cell.IsPictureInPicture() || mode_ == DragMode::kNone || !lookup)
-        return;
+        return std::nullopt;
     const std::optional<DeviceRect> record = lookup(cell.cardId);
     if (!record || !ScalesUsable(scales_))
-        return;
-
-    cell.remainders = RemaindersFromRecord(*record, scales_);
-    const DeviceRect updated =
+        return std::nullopt;
+    DeviceRect updated =
         ApplyDrag(DragApplication{mode_, zone_, cell.rect, *record, scales_, extents_, client_});
-    // After a resize the cell shows exactly what the card gets; a moved cell keeps the
-    // rectangle it was dragged to.
-    if (mode_ == DragMode::kResize) {
-        cell.rect = MapToPixels(updated, scales_, client_, cell.remainders);
+    if (snapping_) {
+        // The cell was snapped in pixels; the card's edges land exactly on the device edge or
+        // grid line it was snapped to (within the rounding of two pixels).
+        SnapTargets targets = GridTargets(extents_.width, extents_.height);
+        for (const auto& [cardId, index] : keyMap_) {
+            if (index == *selected_ || cells_[index].Hidden())
+                continue;
+            if (const std::optional<DeviceRect> other = lookup(cardId))
+                AddEdges(targets, *other);
+        }
+        const int threshold = static_cast<int>(std::ceil(2.0 * std::max(scales_.hs, scales_.vs)));
+        const DeviceRect snapped = SnapDevice(updated, mode_, zone_, targets, threshold);
+        if (snapped.x >= 0 && snapped.y >= 0 && snapped.w >= 1 && snapped.h >= 1 &&
+            snapped.x + snapped.w <= extents_.width && snapped.y + snapped.h <= extents_.height)
+            updated = snapped;
     }
-    result.change = RecordChange{cell.cardId, updated};
+    return RecordChange{cell.cardId, updated};
+}
+
+void DiagramModel::ApplyDragToSelected(const RecordRectLookup& lookup, ReleaseResult& result) {
+    // A picture-in-picture cell stands for no record: it keeps its dragged rectangle and
+    // nothing is written or sent.
+    const std::optional<RecordChange> change = DraggedRecord(lookup);
+    if (!change)
+        return;
+    CCell& cell = cells_[*selected_];
+    cell.remainders = RemaindersFromRecord(*lookup(cell.cardId), scales_);
+    // After a resize (or a snap) the cell shows exactly what the card gets; a moved cell keeps
+    // the rectangle it was dragged to.
+    if (mode_ == DragMode::kResize || snapping_)
+        cell.rect = MapToPixels(change->rect, scales_, client_, cell.remainders);
+    result.change = change;
+}
+
+SnapTargets DiagramModel::PixelTargets() const {
+    SnapTargets targets = GridTargets(client_.Width(), client_.Height());
+    for (int& x : targets.x)
+        x += client_.left;
+    for (int& y : targets.y)
+        y += client_.top;
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+        if (i != *selected_ && !cells_[i].Hidden())
+            AddEdges(targets, cells_[i].rect);
+    }
+    return targets;
+}
+
+bool DiagramModel::Within(const Rect& rect, const Rect& client) {
+    return rect.left >= client.left && rect.top >= client.top && rect.right <= client.right &&
+           rect.bottom <= client.bottom;
 }
 
 const CCell* DiagramModel::CellOfCard(int cardId) const {

@@ -16,6 +16,7 @@
 
 #include "core/diagram/cell.h"
 #include "core/diagram/cell_geometry.h"
+#include "core/diagram/snapping.h"
 
 namespace kov::diagram {
 
@@ -114,13 +115,17 @@ public:
 
     // Button down at p (client coordinates).
     PressResult Press(Point p);
-    // Mouse move to p.
-    MoveResult MouseMove(Point p);
+    // Mouse move to p. With snap (a modifier held) the dragged edges are drawn to the other
+    // cells' edges and to the eighths of the frame when they come within a few pixels.
+    MoveResult MouseMove(Point p, bool snap = false);
     // Button up at p. A release away from the last point is first taken as a move there, so
     // the card gets the place where the button was let go. A drag is applied only when the
     // drag point differs from where the button went down; the lookup gives the card's
-    // record rectangle before the drag.
-    ReleaseResult Release(Point p, const RecordRectLookup& lookup);
+    // record rectangle before the drag (and the other cards', for a snapped drag).
+    ReleaseResult Release(Point p, const RecordRectLookup& lookup, bool snap = false);
+    // The rectangle a release at the last point would give the dragged card: what the
+    // diagram shows beside the pointer. Nothing without a drag that moved a card's cell.
+    std::optional<RecordChange> DragPreview(const RecordRectLookup& lookup) const;
 
     DiagramKind Kind() const { return kind_; }
     // The cells in list order; the last lies on top.
@@ -154,6 +159,11 @@ private:
     void ForgetDrag();
     Rect WholeFrame(Remainders& remainders) const;
     void ApplyDragToSelected(const RecordRectLookup& lookup, ReleaseResult& result);
+    // The dragged card's rectangle as the drag stands, snapped when the drag snaps.
+    std::optional<RecordChange> DraggedRecord(const RecordRectLookup& lookup) const;
+    // The grid of the client area and the edges of the other shown cells, in pixels.
+    SnapTargets PixelTargets() const;
+    static bool Within(const Rect& rect, const Rect& client);
 
     DiagramKind kind_;
     CellSize& minimum_;
@@ -171,6 +181,8 @@ private:
     Point last_{-1, -1};
     Point dragStart_{-1, -1};
     Point dragCurrent_{-1, -1};
+    Rect pressRect_;         // the dragged cell when the button went down
+    bool snapping_ = false;  // the last move of the drag snapped
 };
 
 }  // namespace kov::diagram

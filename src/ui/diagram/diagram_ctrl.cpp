@@ -18,6 +18,11 @@
 namespace kov::ui {
 namespace {
 
+// Shift held during a drag snaps the cell.
+bool Snaps(const QMouseEvent& event) {
+    return event.modifiers().testFlag(Qt::ShiftModifier);
+}
+
 // Smoothly scaled copies kept per picture, one per cell size in use; beyond this many the
 // copies are dropped and made again as needed.
 constexpr std::size_t kScaledCopiesKept = 32;
@@ -123,16 +128,16 @@ void DiagramCtrl::HandlePress(diagram::Point p) {
     }
 }
 
-void DiagramCtrl::HandleMove(diagram::Point p) {
-    const diagram::MoveResult result = model_.MouseMove(p);
+void DiagramCtrl::HandleMove(diagram::Point p, bool snap) {
+    const diagram::MoveResult result = model_.MouseMove(p, snap);
     if (result.dragging)
         update();
     ShowCursor(QtCursorFor(result.cursor, result.dragging));
 }
 
-void DiagramCtrl::HandleRelease(diagram::Point p) {
+void DiagramCtrl::HandleRelease(diagram::Point p, bool snap) {
     const diagram::ReleaseResult result = context_.records.Read(
-        [&](const RecordsView& records) { return model_.Release(p, RecordLookup(records)); });
+        [&](const RecordsView& records) { return model_.Release(p, RecordLookup(records), snap); });
     if (result.change && ApplyChange(*result.change)) {
         PostCardSelected(result.change->cardId);
     }
@@ -151,11 +156,11 @@ void DiagramCtrl::HostMouseEvent(QMouseEvent* event) {
                 HandlePress(p);
             break;
         case QEvent::MouseMove:
-            HandleMove(p);
+            HandleMove(p, Snaps(*event));
             break;
         case QEvent::MouseButtonRelease:
             if (event->button() == Qt::LeftButton)
-                HandleRelease(p);
+                HandleRelease(p, Snaps(*event));
             break;
         default:
             break;
@@ -171,7 +176,7 @@ void DiagramCtrl::mousePressEvent(QMouseEvent* event) {
 }
 
 void DiagramCtrl::mouseMoveEvent(QMouseEvent* event) {
-    HandleMove(ToModelPoint(event->position()));
+    HandleMove(ToModelPoint(event->position()), Snaps(*event));
 }
 
 void DiagramCtrl::mouseReleaseEvent(QMouseEvent* event) {
@@ -179,7 +184,7 @@ void DiagramCtrl::mouseReleaseEvent(QMouseEvent* event) {
         QWidget::mouseReleaseEvent(event);
         return;
     }
-    HandleRelease(ToModelPoint(event->position()));
+    HandleRelease(ToModelPoint(event->position()), Snaps(*event));
 }
 
 void DiagramCtrl::paintEvent(QPaintEvent* /*event*/) {
@@ -207,6 +212,37 @@ void DiagramCtrl::PaintCells(QPainter& painter) {
     const std::vector<diagram::CCell>& cells = model_.Cells();
     for (const std::size_t index : model_.PaintOrder())
         PaintCell(painter, cells[index]);
+    PaintDragNumbers(painter);
+}
+
+QString DiagramCtrl::DragNumbers() const {
+    const std::optional<diagram::RecordChange> preview = context_.records.Read(
+        [&](const RecordsView& records) { return model_.DragPreview(RecordLookup(records)); });
+    if (!preview)
+        return {};
+    const diagram::DeviceRect& r = preview->rect;
+    return QStringLiteral("%1, %2  %3 × %4").arg(r.x).arg(r.y).arg(r.w).arg(r.h);
+}
+
+void DiagramCtrl::PaintDragNumbers(QPainter& painter) {
+    const QString text = DragNumbers();
+    if (text.isEmpty())
+        return;
+    const QFontMetrics metrics(painter.font());
+    QRect box(0, 0, metrics.horizontalAdvance(text) + 8, metrics.height() + 4);
+    const diagram::Point at = model_.DragCurrent();
+    box.moveTopLeft(QPoint(at.x + 14, at.y + 18));
+    // Kept inside the control: beside the pointer on the other side near the right or bottom.
+    if (box.right() >= width())
+        box.moveRight(at.x - 6);
+    if (box.bottom() >= height())
+        box.moveBottom(at.y - 6);
+    box.moveLeft(std::max(0, box.left()));
+    box.moveTop(std::max(0, box.top()));
+    painter.fillRect(box, QColor(255, 255, 225));
+    painter.setPen(Qt::black);
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.drawText(box, Qt::AlignCenter, text);
 }
 
 void DiagramCtrl::PaintCell(QPainter& painter, const diagram::CCell& cell) {

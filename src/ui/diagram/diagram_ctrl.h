@@ -72,9 +72,15 @@ public:
     // The left button going down, the mouse moving and the left button going up at a point
     // in the control's client coordinates. The control's own mouse events come here; a host
     // forwards its own through HostMouseEvent.
+    // With snap (Shift held) a dragged cell's edges are drawn to the other cells' edges and to
+    // the eighths of the frame.
     void HandlePress(diagram::Point p);
-    void HandleMove(diagram::Point p);
-    void HandleRelease(diagram::Point p);
+    void HandleMove(diagram::Point p, bool snap = false);
+    void HandleRelease(diagram::Point p, bool snap = false);
+
+    // While a cell is dragged: the card's position and size as the release would send them,
+    // e.g. "960, 540  960 × 540"; empty otherwise. Shown beside the pointer.
+    QString DragNumbers() const;
 
     // A mouse event of the host (the control's parent), taken at the same point of the
     // control: a press beside the diagram unselects the selected cell as a press on the empty
@@ -110,6 +116,8 @@ private:
 
     void PaintCells(QPainter& painter);
     void PaintCell(QPainter& painter, const diagram::CCell& cell);
+    // The drag's numbers in a small box below and right of the pointer, kept inside the control.
+    void PaintDragNumbers(QPainter& painter);
     // The cell's background picture, loaded on first use; null when it cannot be loaded.
     Picture* LoadedPicture(const diagram::CCell& cell);
     // The picture smoothly scaled to size (in device pixels), kept for the next paint.

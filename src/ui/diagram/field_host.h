@@ -16,7 +16,7 @@
 namespace kov {
 class CardRecords;
 struct RecordsView;
-}
+}  // namespace kov
 
 namespace kov::ui {
 
