@@ -18,6 +18,7 @@
 
 #include "core/store/language_keys.h"
 #include "core/store/monitor_text_keys.h"
+#include "core/store/project_text_keys.h"
 #include "core/store/remote_text_keys.h"
 #include "support/ini_file.h"
 
@@ -57,6 +58,7 @@ std::vector<std::string> RequiredKeys() {
     add(kov::kFileFaultTextKeys);
     add(kov::kRemoteTextKeys);
     add(kov::kMonitorTextKeys);
+    add(kov::kProjectTextKeys);
     add(kov::kCaptionKeys);
     for (const kov::MenuKey& menu : kov::kMenuKeys)
         keys.emplace_back(menu.key);

@@ -27,6 +27,8 @@ public:
 
     // The item of that command ID (nullptr when there is none).
     QAction* Action(int commandId) const;
+    // The menu at that place of the menu bar (0: File).
+    QMenu* Menu(std::size_t index) const { return menus_.at(index); }
     // Writes every title and item in that language.
     void Relabel(const Language& language);
 
