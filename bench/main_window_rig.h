@@ -23,6 +23,9 @@ class SilentDialogs final : public ui::OperatorDialogs {
 public:
     void Message(QWidget*, const QString&, ui::MessageIcon) override {}
     bool Question(QWidget*, const QString&) override { return true; }
+    ui::SaveChoice AskToSave(QWidget*, const ui::SaveQuestion&) override {
+        return ui::SaveChoice::kDiscard;
+    }
     QString OpenFile(QWidget*, const QString&, const QString&) override { return {}; }
     QString SaveFile(QWidget*, const QString&, const QString&) override { return {}; }
     int ShowModal(QDialog&) override { return 0; }

@@ -115,7 +115,8 @@ start_program() {
     rm -f "$dir/controls.map"
     KOV_CONTROL_MAP="$dir/controls.map" "$dir/kov-q730" >"$dir/program.log" 2>&1 &
     program=$!
-    main=$(window "$(text IDD102_Title)")
+    # The program starts with no project open: "Untitled — <title>".
+    main=$(window "$(text IDS_PROJECT_UNTITLED) — $(text IDD102_Title)")
     xdotool windowfocus --sync "$main"
     control 1011 >/dev/null
     sleep 1

@@ -19,6 +19,7 @@
 #include "core/store/language_keys.h"
 #include "core/store/monitor_text_keys.h"
 #include "core/store/names_text_keys.h"
+#include "core/store/project_text_keys.h"
 #include "core/store/remote_text_keys.h"
 #include "core/store/undo_text_keys.h"
 #include "support/ini_file.h"
@@ -61,6 +62,7 @@ std::vector<std::string> RequiredKeys() {
     add(kov::kMonitorTextKeys);
     add(kov::kUndoTextKeys);
     add(kov::kNamesTextKeys);
+    add(kov::kProjectTextKeys);
     add(kov::kCaptionKeys);
     for (const kov::MenuKey& menu : kov::kMenuKeys)
         keys.emplace_back(menu.key);

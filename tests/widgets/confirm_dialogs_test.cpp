@@ -1,6 +1,9 @@
-// The confirmation dialogs and the about box: answers, keys, frames sent on OK, texts.
+// The confirmation dialogs, the save question and the about box: answers, keys, frames
+// sent on OK, texts.
 
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
 
@@ -10,6 +13,7 @@
 #include "fixtures/test_program.h"
 #include "ui/kit/confirm_dialog_ids.h"
 #include "ui/kit/confirm_dialogs.h"
+#include "ui/kit/operator_dialogs.h"
 #include "ui/kit/relabel.h"
 
 using kov::test::TestProgram;
@@ -271,6 +275,48 @@ private slots:
 
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(!dialog.isVisible());
+    }
+
+    // The real save question: its three buttons carry the texts given, Save is the
+    // default, and each way of answering gives its choice (Escape is Cancel).
+    void SaveQuestionAnswersWithTheButtonPressed_data() {
+        QTest::addColumn<int>("button");  // a QMessageBox::StandardButton, 0: Escape
+        QTest::addColumn<int>("choice");  // a SaveChoice
+        using kov::ui::SaveChoice;
+        QTest::newRow("Save") << int(QMessageBox::Save) << int(SaveChoice::kSave);
+        QTest::newRow("Don't Save") << int(QMessageBox::Discard) << int(SaveChoice::kDiscard);
+        QTest::newRow("Cancel") << int(QMessageBox::Cancel) << int(SaveChoice::kCancel);
+        QTest::newRow("Escape") << 0 << int(SaveChoice::kCancel);
+    }
+
+    void SaveQuestionAnswersWithTheButtonPressed() {
+        QFETCH(int, button);
+        QFETCH(int, choice);
+        kov::ui::QtOperatorDialogs dialogs;
+        QStringList texts;
+        bool saveIsDefault = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            for (auto which : {QMessageBox::Save, QMessageBox::Discard, QMessageBox::Cancel})
+                texts << box->button(which)->text();
+            texts << box->text();
+            saveIsDefault = box->defaultButton() == box->button(QMessageBox::Save);
+            if (button == 0)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                box->button(static_cast<QMessageBox::StandardButton>(button))->click();
+        });
+        const kov::ui::SaveChoice answer = dialogs.AskToSave(
+            nullptr,
+            {QString::fromUtf8("工程 大厅.scpx 有尚未保存的更改。要先保存吗？"),
+             QString::fromUtf8("保存"), QString::fromUtf8("不保存"), QString::fromUtf8("取消")});
+        QCOMPARE(int(answer), choice);
+        QCOMPARE(texts,
+                 QStringList({QString::fromUtf8("保存"), QString::fromUtf8("不保存"),
+                              QString::fromUtf8("取消"),
+                              QString::fromUtf8("工程 大厅.scpx 有尚未保存的更改。要先保存吗？")}));
+        QVERIFY(saveIsDefault);
     }
 };
 

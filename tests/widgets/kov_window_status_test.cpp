@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -19,6 +21,7 @@
 #include "app/control_gate.h"
 #include "app/templates.h"
 #include "core/store/language.h"
+#include "core/store/recent_projects.h"
 #include "core/store/settings.h"
 #include "fixtures/outcome_text.h"
 #include "fixtures/started_window.h"
@@ -62,6 +65,34 @@ QString StandardOkText() {
 }
 QString StandardCancelText() {
     return StandardButtonText(QMessageBox::Cancel);
+}
+
+// The project files of the tests, in the program directory.
+QString ProjectPath(const Started& s, const std::string& name) {
+    return QString::fromStdString((s.program.dir / name).string());
+}
+
+// Saves the records as the project file name through the window.
+void SaveAs(Started& s, const std::string& name) {
+    s.program.dialogs.fileAnswers = {ProjectPath(s, name)};
+    s.window->SaveProject();
+}
+
+// An edit by the operator: input card 129's source.
+void EditSource(Started& s, int source, kov::EditOrigin origin = kov::EditOrigin::kWindow) {
+    QVERIFY(
+        s.program.Context().editor.SetSource(129, kov::SourceLayer::kInputPicture, source, origin));
+}
+
+// The visible entries of File's recent projects.
+QStringList RecentEntries(Started& s) {
+    emit s.window->menuBar()->actions().front()->menu()->aboutToShow();  // File opens
+    QStringList texts;
+    for (int id = 32831; id <= 32838; ++id) {
+        if (s.window->MenuAction(id)->isVisible())
+            texts << s.window->MenuAction(id)->text();
+    }
+    return texts;
 }
 
 }  // namespace
@@ -349,6 +380,211 @@ private slots:
         QCOMPARE(question, std::string("OK source=3"));
         QVERIFY(s.program.port->written.empty());
         QCOMPARE(kov::ReplyLine(gate.Run("SET 129 source 2", client)), std::string("OK source=2"));
+    }
+
+    // The title names the open project and marks unsaved changes, whoever made them; a
+    // save clears the mark, and an edit undone by hand is no change.
+    void titleNamesTheProjectAndMarksUnsavedChanges() {
+        const struct {
+            const char* name;
+            std::function<void(Started&)> edit;
+        } cases[] = {
+            {"the operator", [](Started& s) { EditSource(s, 3); }},
+            {"a schedule", [](Started& s) { EditSource(s, 3, kov::EditOrigin::kSchedule); }},
+            {"a remote client",
+             [](Started& s) {
+                 QVERIFY(s.program.Context()
+                             .gate.Run("SET 129 source 3", kov::ControlClient{"192.0.2.7", false})
+                             .ok);
+             }},
+            {"a template recall",
+             [](Started& s) {
+                 EditSource(s, 3);
+                 s.window->StoreTemplate(5);
+                 EditSource(s, 2);
+                 SaveAs(s, "wall.scpx");
+                 s.window->RecallTemplate(5);
+             }},
+        };
+        const QString english = "KOV-Q730 Video Wall Splicing Processor";
+        for (const auto& c : cases) {
+            Started s;
+            QCOMPARE(s.window->windowTitle(), QString::fromUtf8("Untitled — ") + english);
+            EditSource(s, 2);
+            QTRY_COMPARE(s.window->windowTitle(), QString::fromUtf8("Untitled* — ") + english);
+            SaveAs(s, "wall.scpx");
+            QCOMPARE(s.window->windowTitle(), QString::fromUtf8("wall.scpx — ") + english);
+            c.edit(s);
+            QTRY_COMPARE_WITH_TIMEOUT(s.window->windowTitle(),
+                                      QString::fromUtf8("wall.scpx* — ") + english, 2000);
+            QVERIFY2(s.window->Project().Unsaved(), c.name);
+            EditSource(s, 2);  // back to what was saved
+            QTRY_COMPARE(s.window->windowTitle(), QString::fromUtf8("wall.scpx — ") + english);
+        }
+        Started s;
+        EditSource(s, 3);
+        s.window->SwitchLanguage("chinese");
+        QTRY_COMPARE(s.window->windowTitle(), QString::fromUtf8("未命名* — KOV-Q730 拼接处理器"));
+    }
+
+    // Closing, opening another project and a factory reset ask before unsaved changes
+    // are lost: Save writes them first, Don't Save goes on, Cancel keeps everything.
+    // The question replaces the exit confirmation, so closing never asks twice.
+    void unsavedChangesAreOfferedForSavingFirst_data() {
+        QTest::addColumn<int>("action");       // 0 close, 1 open another project, 2 factory reset
+        QTest::addColumn<int>("answer");       // a SaveChoice
+        QTest::addColumn<bool>("chooseFile");  // the save's file chooser gets a file
+        QTest::addColumn<bool>("goesOn");
+        using kov::ui::SaveChoice;
+        const char* actions[] = {"close", "open", "factory reset"};
+        for (int a = 0; a < 3; ++a) {
+            const auto row = [&](const char* answer) -> QTestData& {
+                return QTest::newRow(qPrintable(QString("%1, %2").arg(actions[a], answer)));
+            };
+            row("Cancel") << a << int(SaveChoice::kCancel) << false << false;
+            row("Don't Save") << a << int(SaveChoice::kDiscard) << false << true;
+            row("Save") << a << int(SaveChoice::kSave) << true << true;
+            row("Save, chooser cancelled") << a << int(SaveChoice::kSave) << false << false;
+        }
+    }
+
+    void unsavedChangesAreOfferedForSavingFirst() {
+        QFETCH(int, action);
+        QFETCH(int, answer);
+        QFETCH(bool, chooseFile);
+        QFETCH(bool, goesOn);
+        Started s;
+        const auto other = s.program.dir / "other.scpx";
+        kov::WriteProjectFile(other, s.program.records.Snapshot());
+        EditSource(s, 6);
+        auto& dialogs = s.program.dialogs;
+        dialogs.saveAnswers = {static_cast<kov::ui::SaveChoice>(answer)};
+        if (answer == int(kov::ui::SaveChoice::kSave))  // the save's file chooser
+            dialogs.fileAnswers.push_back(chooseFile ? ProjectPath(s, "saved.scpx") : QString());
+        dialogs.fileAnswers.push_back(QString::fromStdString(other.string()));  // the open's
+        s.program.TakeFrames();
+        bool closed = false;
+        if (action == 0)
+            closed = s.window->close();
+        else if (action == 1)
+            s.window->OpenProject(true);
+        else
+            s.window->FactoryReset();
+
+        QCOMPARE(int(dialogs.saveQuestions.size()), 1);
+        QCOMPARE(dialogs.saveQuestions[0].text,
+                 Filled(s, "IDS_PROJECT_SAVE_QUESTION", {"Untitled"}));
+        QCOMPARE(dialogs.saveQuestions[0].discard, QString("Don't Save"));
+        QVERIFY(!dialogs.modalDialogs.contains("kov::ui::CTipDlg"));
+        QCOMPARE(fs::exists(s.program.dir / "saved.scpx"), chooseFile);
+        // Card 129's source (the records are released once the window has closed).
+        const auto source = [&s] { return s.program.records.Snapshot().inputs.at(0).inputSrc; };
+        if (!goesOn) {
+            QCOMPARE(closed, false);
+            QCOMPARE(s.Marker(), 0);
+            QVERIFY(s.program.TakeFrames().empty());
+            QCOMPARE(source(), 6);
+            QVERIFY(s.window->Project().Unsaved());
+            return;
+        }
+        switch (action) {
+            case 0:
+                QVERIFY(closed);
+                QCOMPARE(s.Marker(), 1);
+                break;
+            case 1:
+                QCOMPARE(s.window->windowTitle().section(" ", 0, 0), QString("other.scpx"));
+                QCOMPARE(source(), 10);  // as other.scpx holds it
+                QVERIFY(!s.window->Project().Unsaved());
+                break;
+            default:
+                QCOMPARE(s.window->windowTitle().section(" ", 0, 0), QString("Untitled"));
+                QCOMPARE(s.program.TakeFrames().size(), std::size_t(1));
+                QVERIFY(!s.window->Project().Unsaved());
+                break;
+        }
+    }
+
+    void theSaveQuestionSpeaksTheLanguage() {
+        Started s;
+        SaveAs(s, "大厅.scpx");
+        s.window->SwitchLanguage("chinese");
+        EditSource(s, 6);
+        s.program.dialogs.saveAnswers = {kov::ui::SaveChoice::kCancel};
+        QVERIFY(!s.window->close());
+        const kov::ui::SaveQuestion& asked = s.program.dialogs.saveQuestions.at(0);
+        QCOMPARE(asked.text, QString::fromUtf8("工程 大厅.scpx 有尚未保存的更改。要先保存吗？"));
+        QCOMPARE(QStringList({asked.save, asked.discard, asked.cancel}),
+                 QStringList({"保存", "不保存", "取消"}));
+    }
+
+    // File lists the eight projects opened or saved last, newest first; a file opened
+    // again moves to the top; a missing one is marked and offered for removal.
+    void fileListsTheRecentProjects() {
+        Started s;
+        QVERIFY(!s.window->RecentProjectsMenu()->isEnabled());  // nothing yet
+        for (int i = 0; i < 10; ++i) {
+            const auto path = s.program.dir / ("p" + std::to_string(i) + ".scpx");
+            if (i % 2)
+                SaveAs(s, path.filename().string());
+            else {
+                kov::WriteProjectFile(path, s.program.records.Snapshot());
+                s.program.dialogs.fileAnswers = {QString::fromStdString(path.string())};
+                s.window->OpenProject(true);
+            }
+        }
+        const auto entry = [&](int n, int p, const char* mark = "") {
+            return QString("&%1 ").arg(n) + ProjectPath(s, "p" + std::to_string(p) + ".scpx") +
+                   QString::fromUtf8(mark);
+        };
+        QStringList expected;
+        for (int n = 1; n <= 8; ++n)
+            expected << entry(n, 10 - n);
+        QCOMPARE(RecentEntries(s), expected);
+        QVERIFY(s.window->RecentProjectsMenu()->isEnabled());
+
+        s.window->MenuAction(32835)->trigger();  // the fifth, p5, opens and moves up
+        QCOMPARE(s.window->windowTitle().section(" ", 0, 0), QString("p5.scpx"));
+        QCOMPARE(RecentEntries(s).front(), entry(1, 5));
+        QCOMPARE(RecentEntries(s).at(1), entry(2, 9));
+
+        fs::remove(s.program.dir / "p8.scpx");
+        QCOMPARE(RecentEntries(s).at(2), entry(3, 8, " (not found)"));
+        s.program.dialogs.questionAnswers = {false, true};
+        s.window->MenuAction(32833)->trigger();  // kept at the first answer
+        QCOMPARE(s.program.dialogs.questions.back(),
+                 Filled(s, "IDS_RECENT_REMOVE", {(s.program.dir / "p8.scpx").string()}));
+        QCOMPARE(RecentEntries(s).size(), 8);
+        s.window->MenuAction(32833)->trigger();  // removed at the second
+        QCOMPARE(RecentEntries(s).size(), 7);
+        QVERIFY(!RecentEntries(s).join("|").contains("p8.scpx"));
+        QCOMPARE(s.window->windowTitle().section(" ", 0, 0), QString("p5.scpx"));  // nothing opened
+        // The list outlives the program in its own file.
+        QCOMPARE(kov::ReadRecentProjects(s.program.dir.Path()).size(), std::size_t(7));
+
+        s.window->SwitchLanguage("chinese");
+        fs::remove(s.program.dir / "p9.scpx");
+        QCOMPARE(RecentEntries(s).at(1),
+                 QString::fromUtf8("&2 %1（找不到）").arg(ProjectPath(s, "p9.scpx")));
+        QCOMPARE(s.window->RecentProjectsMenu()->title(), QString::fromUtf8("最近的工程"));
+        QCOMPARE(s.window->MenuAction(32839)->text(), QString::fromUtf8("清除列表"));
+        s.window->MenuAction(32839)->trigger();
+        QVERIFY(RecentEntries(s).isEmpty());
+        QVERIFY(!s.window->RecentProjectsMenu()->isEnabled());
+        QVERIFY(kov::ReadRecentProjects(s.program.dir.Path()).empty());
+    }
+
+    // A damaged list file costs only its damaged lines.
+    void aDamagedRecentListKeepsItsGoodLines() {
+        Started s(1, [](TestProgram& program) {
+            const std::string good = (program.dir / "good.scpx").string();
+            kov::WriteProjectFile(good, program.records.Snapshot());
+            constexpr char kGarbage[] = "\xFF\xFE garbage\n\0\0\nrelative.scpx\n";
+            program.dir.Write(kov::kRecentProjectsFileName,
+                              std::string(kGarbage, sizeof kGarbage - 1) + good + "\n" + good);
+        });
+        QCOMPARE(RecentEntries(s), QStringList{"&1 " + ProjectPath(s, "good.scpx")});
+        QCOMPARE(s.window->windowTitle().section(" ", 0, 0), QString("Untitled"));
     }
 };
 

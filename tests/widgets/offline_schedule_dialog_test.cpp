@@ -1,7 +1,7 @@
 // The offline schedule dialog against a scripted device behind the test port: reading all
 // tasks on the worker, changing rows and downloading only those, typing into the time and
-// date boxes, the port and reply failures, the template box, closing during a read and
-// the device time.
+// date boxes, the port and reply failures, the template box, closing during a read, the
+// device time, and the tasks the main window keeps from one opening to the next.
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "fixtures/frames.h"
+#include "fixtures/started_window.h"
 #include "fixtures/test_program.h"
 #include "fixtures/typing.h"
 #include "ui/kit/digits_box.h"
@@ -326,6 +327,45 @@ private slots:
         QVERIFY(d.Control<QLineEdit>(offline_ids::kDeviceTime)->text().isEmpty());
         QCOMPARE(d.program.dialogs.messages.last(),
                  QString("The device time could not be read (no reply or a damaged reply)."));
+    }
+
+    // The main window keeps the tasks read last, changed rows still marked, and when they
+    // were read: closing the dialog and opening it again shows them as they were left.
+    void theWindowKeepsTheTasksReadLastBetweenOpenings() {
+        kov::test::Started s;
+        Device device(s.program);
+        s.program.clock.SetLocal(2026, 12, 13, 9, 5, 7);
+        s.window->SetClock(s.program.clock);
+        int opened = 0;
+        QStringList readAt;
+        int rows = 0;
+        bool row9Marked = false;
+        s.program.dialogs.onDialog = [&](QDialog& shown) {
+            auto* dialog = qobject_cast<COffLineScheduleDLg*>(&shown);
+            QVERIFY(dialog);
+            auto* list = kov::test::RequireControl<QTreeWidget>(*dialog, offline_ids::kTaskList);
+            readAt << kov::test::RequireControl<QLabel>(*dialog, offline_ids::kReadAt)->text();
+            rows = list->topLevelItemCount();
+            row9Marked = rows > 9 && list->topLevelItem(9)->font(0).bold();
+            if (opened++ > 0)
+                return;
+            QSignalSpy finished(dialog, &COffLineScheduleDLg::workFinished);
+            kov::test::RequireControl<QPushButton>(*dialog, offline_ids::kRead)->click();
+            QVERIFY(finished.wait(kWaitMs));
+            s.program.clock.SetLocal(2026, 12, 13, 9, 30, 0);  // later: the read time stays
+            list->setCurrentItem(list->topLevelItem(9));
+            kov::test::RequireControl<QPushButton>(*dialog, offline_ids::kModify)->click();
+        };
+        s.window->OfflineSchedule();
+        QCOMPARE(readAt.last(), QString("Tasks not read from the device yet"));
+        QCOMPARE(rows, 0);
+        s.window->OfflineSchedule();
+        QCOMPARE(readAt.last(), QString("Tasks read from the device at 2026-12-13 09:05:07"));
+        QCOMPARE(rows, 128);
+        QVERIFY(row9Marked);
+        s.window->SwitchLanguage("chinese");
+        s.window->OfflineSchedule();
+        QCOMPARE(readAt.last(), QString::fromUtf8("任务读取于 2026-12-13 09:05:07"));
     }
 };
 

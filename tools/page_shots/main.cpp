@@ -85,12 +85,15 @@ int SaveTabs(kov::ui::AppContext& context, const char* language, const char* pre
 }
 
 // The operator of the main-window picture: every file chooser answers with one project
-// file, every question with OK, and nothing is ever shown.
+// file, every question with OK (changes are never saved first), and nothing is ever shown.
 class PictureOperator final : public kov::ui::OperatorDialogs {
 public:
     explicit PictureOperator(QString file) : file_(std::move(file)) {}
     void Message(QWidget*, const QString&, kov::ui::MessageIcon) override {}
     bool Question(QWidget*, const QString&) override { return true; }
+    kov::ui::SaveChoice AskToSave(QWidget*, const kov::ui::SaveQuestion&) override {
+        return kov::ui::SaveChoice::kDiscard;
+    }
     QString OpenFile(QWidget*, const QString&, const QString&) override { return file_; }
     QString SaveFile(QWidget*, const QString&, const QString&) override { return file_; }
     int ShowModal(QDialog&) override { return 0; }

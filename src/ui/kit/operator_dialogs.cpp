@@ -1,5 +1,6 @@
 #include "ui/kit/operator_dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -36,6 +37,27 @@ void QtOperatorDialogs::Message(QWidget* parent, const QString& text, MessageIco
 bool QtOperatorDialogs::Question(QWidget* parent, const QString& text) {
     return QMessageBox::question(parent, QApplication::applicationDisplayName(), text,
                                  QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+SaveChoice QtOperatorDialogs::AskToSave(QWidget* parent, const SaveQuestion& question) {
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), question.text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setObjectName("SaveQuestion");
+    const auto label = [&box](QMessageBox::StandardButton which, const QString& text) {
+        if (!text.isEmpty())
+            box.button(which)->setText(text);
+    };
+    label(QMessageBox::Save, question.save);
+    label(QMessageBox::Discard, question.discard);
+    label(QMessageBox::Cancel, question.cancel);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    if (box.clickedButton() == box.button(QMessageBox::Save))
+        return SaveChoice::kSave;
+    if (box.clickedButton() == box.button(QMessageBox::Discard))
+        return SaveChoice::kDiscard;
+    return SaveChoice::kCancel;
 }
 
 void QtOperatorDialogs::RememberChoice(const QString& path) {

@@ -14,6 +14,18 @@ namespace kov::ui {
 
 enum class MessageIcon { kInformation, kWarning, kError };
 
+// The answers to "save the changes first?".
+enum class SaveChoice { kSave, kDiscard, kCancel };
+
+// That question's text and its three buttons' texts (Save, Don't Save, Cancel); an empty
+// button text leaves Qt's own.
+struct SaveQuestion {
+    QString text;
+    QString save;
+    QString discard;
+    QString cancel;
+};
+
 class OperatorDialogs {
 public:
     virtual ~OperatorDialogs() = default;
@@ -21,6 +33,9 @@ public:
     virtual void Message(QWidget* parent, const QString& text, MessageIcon icon) = 0;
     // OK / Cancel question; true for OK.
     virtual bool Question(QWidget* parent, const QString& text) = 0;
+    // Save / Don't Save / Cancel before unsaved changes are dropped; closing the box is
+    // Cancel.
+    virtual SaveChoice AskToSave(QWidget* parent, const SaveQuestion& question) = 0;
     // A file chooser; the chosen path, or empty when cancelled.
     virtual QString OpenFile(QWidget* parent, const QString& filter, const QString& suffix) = 0;
     virtual QString SaveFile(QWidget* parent, const QString& filter, const QString& suffix) = 0;
@@ -37,6 +52,7 @@ public:
 
     void Message(QWidget* parent, const QString& text, MessageIcon icon) override;
     bool Question(QWidget* parent, const QString& text) override;
+    SaveChoice AskToSave(QWidget* parent, const SaveQuestion& question) override;
     QString OpenFile(QWidget* parent, const QString& filter, const QString& suffix) override;
     QString SaveFile(QWidget* parent, const QString& filter, const QString& suffix) override;
     int ShowModal(QDialog& dialog) override;

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -54,8 +55,13 @@ QString RowList(const std::vector<int>& rows) {
 
 }  // namespace
 
-COffLineScheduleDLg::COffLineScheduleDLg(AppContext& context, QWidget* parent)
-    : QDialog(parent), context_(context) {
+COffLineScheduleDLg::COffLineScheduleDLg(AppContext& context, QWidget* parent,
+                                         OfflineTaskList* kept, Clock* clock)
+    : QDialog(parent),
+      context_(context),
+      kept_(kept ? *kept : own_),
+      rows_(kept_.rows),
+      clock_(clock ? *clock : SystemClock()) {
     setObjectName("COffLineScheduleDLg");
     BuildLayout();
     cycles_->button(kCycleButtons[0])->setChecked(true);
@@ -63,6 +69,11 @@ COffLineScheduleDLg::COffLineScheduleDLg(AppContext& context, QWidget* parent)
     template_->SetValue(kMinTemplateNumber);
     ApplyTexts();
     ApplyCycleEnabling();
+    // The rows read before, as they were left.
+    for (int row = 0; row < static_cast<int>(rows_.size()); ++row) {
+        new QTreeWidgetItem(list_);
+        ShowRow(row);
+    }
 }
 
 COffLineScheduleDLg::~COffLineScheduleDLg() {
@@ -140,8 +151,13 @@ void COffLineScheduleDLg::BuildLayout() {
     form->setRowStretch(row++, 1);
     form->addWidget(exit_, row, 3);
 
+    readAtLine_ = WithId(new QLabel(this), offline_ids::kReadAt);
+    readAtLine_->setObjectName("tasksReadAt");
+    auto* tasks = new QVBoxLayout();
+    tasks->addWidget(list_, 1);
+    tasks->addWidget(readAtLine_);
     auto* layout = new QHBoxLayout(this);
-    layout->addWidget(list_, 1);
+    layout->addLayout(tasks, 1);
     layout->addLayout(form);
     resize(980, 520);
 
@@ -162,6 +178,21 @@ void COffLineScheduleDLg::ApplyTexts() {
     for (const char* key : kColumnKeys)
         headings << ToQString(context_.language.Named(key));
     list_->setHeaderLabels(headings);
+    ShowReadAt();
+}
+
+void COffLineScheduleDLg::ShowReadAt() {
+    const Language& language = context_.language;
+    if (!kept_.readAt) {
+        readAtLine_->setText(ToQString(language.Text("IDS_OFFLINE_NOT_READ_YET")));
+        return;
+    }
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(kept_.readAt->time_since_epoch())
+            .count();
+    const QString when =
+        QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    readAtLine_->setText(ToQString(language.Text("IDS_OFFLINE_READ_AT")).arg(when));
 }
 
 void COffLineScheduleDLg::ApplyCycleEnabling() {
@@ -232,6 +263,8 @@ void COffLineScheduleDLg::StartRead() {
     }
     rows_.clear();
     list_->clear();
+    kept_.readAt = clock_.Now();
+    ShowReadAt();
     cancel_ = false;
     SetBusy(true, true);
     CSerialComm& link = context_.link;
@@ -461,7 +494,7 @@ void COffLineScheduleDLg::StopWorker() {
 }
 
 void COffLineScheduleDLg::done(int result) {
-    // A read stops at its next task; its rows are dropped with the dialog.
+    // A read stops at its next task; the rows it brought so far stay in the list.
     StopWorker();
     QDialog::done(result);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The offline schedule dialog: the mother board's 128 timed template recalls in a list,
 // read from the device on a worker (with Cancel), edited row by row and downloaded where
-// changed, and the device clock set from this computer or read back with its offset.
+// changed, and the device clock set from this computer or read back with its offset. The
+// tasks last read stay with the window that owns their list, with the time they were read,
+// until the operator reads again.
 
 #include <QDialog>
 
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "app/device_queries.h"
+#include "core/platform/clock.h"
 #include "core/schedule/offline_task.h"
 
 class QButtonGroup;
@@ -27,17 +30,30 @@ namespace kov::ui {
 struct AppContext;
 class DigitsBox;
 
+// One row of the list: its task, and whether the device answered for it.
+struct OfflineRow {
+    OfflineTask task;
+    bool read = true;
+};
+
+// The list's rows (changed rows still marked) and when the read that brought them began;
+// nothing before the first read.
+struct OfflineTaskList {
+    std::vector<OfflineRow> rows;
+    std::optional<Clock::TimePoint> readAt;
+};
+
 class COffLineScheduleDLg final : public QDialog {
     Q_OBJECT
 
 public:
-    // One row of the list: its task, and whether the device answered for it.
-    struct Row {
-        OfflineTask task;
-        bool read = true;
-    };
+    using Row = OfflineRow;
 
-    explicit COffLineScheduleDLg(AppContext& context, QWidget* parent = nullptr);
+    // kept: the list to show and to keep up to date, owned by the caller so that it
+    // outlives the dialog (without one the rows go with the dialog). clock: when a read
+    // happens (the system clock without one).
+    explicit COffLineScheduleDLg(AppContext& context, QWidget* parent = nullptr,
+                                 OfflineTaskList* kept = nullptr, Clock* clock = nullptr);
     // Stops a running read and waits for the worker.
     ~COffLineScheduleDLg() override;
 
@@ -76,6 +92,7 @@ private:
     void ReadDeviceTime();
     void ClampTemplate();
     void ShowRow(int row);
+    void ShowReadAt();
     void StopWorker();
 
     AppContext& context_;
@@ -94,8 +111,12 @@ private:
     QLineEdit* deviceTime_ = nullptr;
     QLabel* timeOffset_ = nullptr;
     QPushButton* exit_ = nullptr;
+    QLabel* readAtLine_ = nullptr;
 
-    std::vector<Row> rows_;
+    OfflineTaskList own_;  // the list when the caller keeps none
+    OfflineTaskList& kept_;
+    std::vector<Row>& rows_;
+    Clock& clock_;
     std::thread worker_;
     std::atomic<bool> cancel_{false};
     bool reading_ = false;

@@ -65,4 +65,6 @@ inline constexpr int kReadDeviceTime = 1214;
 inline constexpr int kDeviceTime = 1020;
 inline constexpr int kExit = 1211;
 inline constexpr int kTaskList = 1016;
+// When the tasks in the list were read from the device.
+inline constexpr int kReadAt = 1300;
 }  // namespace kov::ui::ids::offline_schedule

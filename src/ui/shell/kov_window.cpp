@@ -1,6 +1,7 @@
 #include "ui/shell/kov_window.h"
 
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -60,6 +61,13 @@ CKovDlg::CKovDlg(AppContext& context, QWidget* parent)
                           {[this](bool input) { return cards_->HiddenFlags(input); },
                            [this](int sent) { emit synchroniseFinished(sent); }});
     project_ = new ProjectCommands(context_, *this, *status_, *cards_);
+    recent_ = new RecentMenu(*menu_->Menu(0), MenuAction(32776));  // before Exit
+    connect(recent_, &RecentMenu::chosen, this, &CKovDlg::OpenRecentProject);
+    connect(recent_, &RecentMenu::clearChosen, project_, &ProjectCommands::ClearRecent);
+    connect(project_, &ProjectCommands::recentChanged, this, &CKovDlg::ShowRecent);
+    // A file deleted meanwhile shows as missing the next time File opens.
+    connect(menu_->Menu(0), &QMenu::aboutToShow, this, &CKovDlg::ShowRecent);
+    connect(project_, &ProjectCommands::stateChanged, this, &CKovDlg::ShowTitle);
     schedule_ = new SchedulePanel(
         context_, *this, *this, *statusBar(),
         {[this](const std::string& path) { return project_->OpenScheduled(path); },
@@ -90,9 +98,20 @@ void CKovDlg::ApplyTexts() {
     RelabelDialog(this, 102, language);
     cards_->ApplyTexts();
     Button(ids::main_window::kPortToggle)->setToolTip(ToQString(language.Named("IDS_BNT_COM")));
-    setWindowTitle(ToQString(language.DialogTitle(102)).isEmpty()
-                       ? QStringLiteral("KOV-Q730")
-                       : ToQString(language.DialogTitle(102)));
+    ShowTitle();
+    ShowRecent();
+}
+
+void CKovDlg::ShowTitle() {
+    std::string title = context_.language.DialogTitle(102);
+    if (title.empty())
+        title = "KOV-Q730";
+    setWindowTitle(
+        ToQString(ProjectWindowTitle(project_->Name(), project_->State().Unsaved(), title)));
+}
+
+void CKovDlg::ShowRecent() {
+    recent_->Show(project_->Recent(), context_.language);
 }
 
 void CKovDlg::SwitchLanguage(const std::string& name) {
@@ -155,6 +174,7 @@ std::string CKovDlg::RunningSchedulePath() const {
 }
 
 void CKovDlg::SetClock(Clock& clock) {
+    clock_ = &clock;
     status_->SetClock(clock);
     schedule_->Run().SetClock(clock);
 }

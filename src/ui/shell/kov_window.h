@@ -16,11 +16,13 @@
 #include "ui/dialogs/comm_monitor_dialog.h"
 #include "ui/kit/app_context.h"
 #include "ui/kit/eliding_label.h"
+#include "ui/schedule/offline_schedule_dialog.h"
 #include "ui/shell/card_area.h"
 #include "ui/shell/command_bar.h"
 #include "ui/shell/main_menu.h"
 #include "ui/shell/port_panel.h"
 #include "ui/shell/project_commands.h"
+#include "ui/shell/recent_menu.h"
 #include "ui/shell/schedule_panel.h"
 #include "ui/shell/status_area.h"
 #include "ui/shell/sync_panel.h"
@@ -49,7 +51,12 @@ public:
 
     // Controls by their ids (tests and the relabelling use them).
     QPushButton* Button(int id) const { return bar_->Button(id); }
-    QAction* MenuAction(int commandId) const { return menu_->Action(commandId); }
+    QAction* MenuAction(int commandId) const {
+        QAction* action = menu_->Action(commandId);
+        return action ? action : recent_->Action(commandId);
+    }
+    // File's submenu of recent projects.
+    QMenu* RecentProjectsMenu() const { return recent_->Menu(); }
     QTreeWidget* Tree() const { return cards_->Tree(); }
     QComboBox* ResolutionList() const { return bar_->Resolutions(); }
     QTabWidget* Tabs() const { return cards_->Tabs(); }
@@ -66,16 +73,23 @@ public:
     COutPutFieldDLg* OutputDiagram() const { return cards_->OutputDiagram(); }
     BrellLog* CommandLog() const { return log_.get(); }
 
-    // Commands of the buttons and the menu.
+    // Commands of the buttons and the menu. Opening another project first offers to save
+    // unsaved changes (see ProjectCommands).
     void OpenProject(bool fromMenu) { project_->OpenProject(fromMenu); }
     // The Edit menu: takes the last change of a card back, or makes it again.
     void Undo();
     void Redo();
     void SaveProject() { project_->SaveProject(); }
+    void OpenRecentProject(const std::string& path) { project_->OpenRecent(path); }
+    // The open project file and whether the records changed since it was opened or saved.
+    const ProjectState& Project() const { return project_->State(); }
+    // Compares the records with the open project now (edits are compared as they come).
+    void CheckProject() { project_->Check(); }
     void AutoAdjust();
     void FactoryReset();
     void InternalBusReset();
-    // Opens the offline schedule dialog on the device's timed template recalls.
+    // Opens the offline schedule dialog on the device's timed template recalls; it shows
+    // the tasks read last time (they stay here until the operator reads again).
     void OfflineSchedule();
     void Fade(int picture) { bar_->Fade(picture); }
     void TogglePort() { port_->Toggle(); }
@@ -144,6 +158,10 @@ protected:
 
 private:
     void ApplyTexts();
+    // The title: the open project's name, "*" while it has unsaved changes, and the
+    // language's title of the window.
+    void ShowTitle();
+    void ShowRecent();
     void Shutdown();
     // Says why the user manual did not open, when the desktop's opener failed.
     void ReportManualOutcome(const std::filesystem::path& path, const OpenOutcome& outcome);
@@ -151,6 +169,8 @@ private:
     AppContext& context_;
     std::unique_ptr<QtTranslations> qtTexts_;  // Qt's own texts in the current language
     std::unique_ptr<BrellLog> log_;
+    Clock* clock_ = &SystemClock();
+    OfflineTaskList offlineTasks_;  // what the offline schedule dialog read last
     std::unique_ptr<StateSaver> saver_;
     bool closing_ = false;
     QPointer<CCommMonitorDlg> monitor_;
@@ -164,6 +184,7 @@ private:
     EditCommands* edit_ = nullptr;  // Undo and Redo
     SyncPanel* sync_ = nullptr;
     ProjectCommands* project_ = nullptr;
+    RecentMenu* recent_ = nullptr;       // File's recent projects
     SchedulePanel* schedule_ = nullptr;  // the online schedule run, its timers and field
     RemoteActivity* remote_ = nullptr;   // what remote clients did, in the status area
     QTimer* portWatch_ = nullptr;

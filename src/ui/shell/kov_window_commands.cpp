@@ -32,6 +32,9 @@ void CKovDlg::AutoAdjust() {
 }
 
 void CKovDlg::FactoryReset() {
+    // The reset replaces every record: unsaved changes are offered for saving first.
+    if (project_->SaveChangesFirst() == ProjectCommands::Outcome::kCancelled)
+        return;
     CDefaultSetup confirm(context_, this);  // its OK sends the factory-reset frame
     if (ShowModalHeld(context_, confirm, "the window asks about a factory reset") !=
         QDialog::Accepted)
@@ -41,10 +44,11 @@ void CKovDlg::FactoryReset() {
         status_->FileMessage("IDS_CONFIGURE_FILE", context_.programDir / kDefaultsFileName);
     cards_->RefreshAfterDefaults();
     context_.editor.MarkChanged();
+    project_->StartUntitled();  // the defaults belong to no project file
 }
 
 void CKovDlg::OfflineSchedule() {
-    COffLineScheduleDLg dialog(context_, this);
+    COffLineScheduleDLg dialog(context_, this, &offlineTasks_, clock_);
     ShowModalHeld(context_, dialog, "the window's offline schedule is open");
 }
 

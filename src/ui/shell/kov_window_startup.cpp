@@ -75,6 +75,8 @@ void CKovDlg::Initialise() {
     cards_->RefreshAfterRead();
     if (restore)
         settings.WriteExitMarker(0);
+    // The restored state is no project file: the window starts untitled and unchanged.
+    project_->StartUntitled();
 
     menu_->Relabel(c.language);
     ApplyTexts();
@@ -85,10 +87,23 @@ void CKovDlg::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    CTipDlg confirm(context_, this);
-    if (context_.dialogs.ShowModal(confirm) != QDialog::Accepted) {
-        event->ignore();
-        return;
+    // Unsaved changes are asked about instead of the plain exit confirmation: that
+    // question's Save and Don't Save confirm the exit too, so nothing is asked twice.
+    switch (project_->SaveChangesFirst()) {
+        case ProjectCommands::Outcome::kCancelled:
+            event->ignore();
+            return;
+        case ProjectCommands::Outcome::kNothingUnsaved: {
+            CTipDlg confirm(context_, this);
+            if (context_.dialogs.ShowModal(confirm) != QDialog::Accepted) {
+                event->ignore();
+                return;
+            }
+            break;
+        }
+        case ProjectCommands::Outcome::kSaved:
+        case ProjectCommands::Outcome::kDiscarded:
+            break;
     }
     Shutdown();
     event->accept();

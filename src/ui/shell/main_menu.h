@@ -30,6 +30,8 @@ public:
 
     // The item of that command ID (nullptr when there is none).
     QAction* Action(int commandId) const;
+    // The menu at that place of the menu bar (0: File).
+    QMenu* Menu(std::size_t index) const { return menus_.at(index); }
     // Writes every title and item in that language.
     void Relabel(const Language& language);
     // Writes the Recall Template and Store Template items again: names and stored times.
