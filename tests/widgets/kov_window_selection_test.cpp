@@ -420,6 +420,8 @@ private slots:
         Settle();
         QVERIFY(!Enabled(s, kUndo));
         QVERIFY(!Enabled(s, kRedo));
+    }
+
     // The names of "names.ini" in the tree, the template menus and the status area, in each
     // language; what has no name reads exactly as before.
     void namesShowWhereCardsAndTemplatesAreListed() {
