@@ -13,6 +13,7 @@
 #include "core/store/card_records.h"
 #include "core/store/project_file.h"
 #include "sim_fixture.h"
+#include "support/time_zone.h"
 
 namespace kov::test {
 namespace {
@@ -106,12 +107,12 @@ TEST_F(ScheduleCommandTest, NextListsTheComingFiringsFromAGivenTime) {
 // the second it really fires.
 TEST_F(ScheduleCommandTest, NextTellsTheSpringChangeAtItsRealTime) {
     ASSERT_TRUE(SaveSchedule(dir / "plan.smfx", {SwitchAt(2, 30, 0, 129, 2, 8)}));
-    const char* old = std::getenv("TZ");
-    const std::string saved = old ? old : "";
-    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);  // kovctl inherits the zone rule
-    const RunResult r =
-        Kovctl({"schedule", "next", (dir / "plan.smfx").string(), "--from", "2027-03-27 12:00:00"});
-    old ? setenv("TZ", saved.c_str(), 1) : unsetenv("TZ");
+    RunResult r;
+    {
+        const TimeZone zone(kCentralEuropeanZone);  // kovctl inherits the zone rule
+        r = Kovctl(
+            {"schedule", "next", (dir / "plan.smfx").string(), "--from", "2027-03-27 12:00:00"});
+    }
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out,
               "2027-03-28 03:00:00 entry 1 fires (due 02:30:00, which the clock skipped): channel "

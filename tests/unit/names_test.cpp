@@ -17,6 +17,7 @@
 #include "core/store/language.h"
 #include "core/store/names.h"
 #include "support/temp_dir.h"
+#include "support/time_zone.h"
 
 namespace kov {
 namespace {
@@ -225,27 +226,6 @@ TEST(TemplateStoredTest, OnlyATemplateWithACopyHasAStoredTime) {
     EXPECT_FALSE(TemplateStoredAt(dir.Path(), 16));
 }
 
-// The process's time zone for the life of the object.
-class TimeZone {
-public:
-    explicit TimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ"))
-            old_ = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~TimeZone() {
-        if (old_)
-            setenv("TZ", old_->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> old_;
-};
-
 TEST(TemplateStoredTest, LocalMinuteTextIsTheLocalDateAndMinute) {
     // 2026-12-13 09:14:59 UTC: the seconds are cut, not rounded.
     const auto moment = std::chrono::system_clock::from_time_t(1797153299);
@@ -259,7 +239,7 @@ TEST(TemplateStoredTest, LocalMinuteTextIsTheLocalDateAndMinute) {
         {"HST10", "2026-12-12 23:14"},
     };
     for (const Case& c : cases) {
-        const TimeZone zone(c.zone);
+        const test::TimeZone zone(c.zone);
         EXPECT_EQ(LocalMinuteText(moment), c.text) << c.zone;
     }
 }

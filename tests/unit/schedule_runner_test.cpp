@@ -8,33 +8,14 @@
 #include <set>
 
 #include "support/fake_clock.h"
+#include "support/time_zone.h"
 
 namespace kov {
 namespace {
 
 // Central European time: CET, CEST from the last Sunday of March 02:00 to the last Sunday
 // of October 03:00. Fixed here so the daylight-saving cases do not depend on the machine.
-constexpr const char* kZoneRule = "CET-1CEST,M3.5.0,M10.5.0/3";
-
-class FixedZone {
-public:
-    FixedZone() {
-        if (const char* tz = std::getenv("TZ"))
-            old_ = tz;
-        setenv("TZ", kZoneRule, 1);
-        tzset();
-    }
-    ~FixedZone() {
-        if (old_)
-            setenv("TZ", old_->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> old_;
-};
+constexpr const char* kZoneRule = test::kCentralEuropeanZone;
 
 ScheduleEntry Daily(int hour, int minute, int second) {
     ScheduleEntry e;
@@ -122,7 +103,7 @@ struct RunCase {
 
 class ScheduleRunnerTest : public testing::TestWithParam<RunCase> {
 protected:
-    FixedZone zone;
+    const test::TimeZone zone(kZoneRule);
 };
 
 TEST_P(ScheduleRunnerTest, ReportsWhatIsDue) {
@@ -245,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScheduleRunnerTest, TickingEverySecondOfADayFiresEachEntryOnce) {
-    FixedZone zone;
+    const test::TimeZone zone(kZoneRule);
     ScheduleRunner runner({Daily(0, 0, 0), Daily(12, 34, 56), Weekly(3, 23, 59, 59),
                            Daily(23, 59, 59), Weekly(4, 0, 0, 1)});
     test::FakeClock clock;
@@ -264,7 +245,7 @@ TEST(ScheduleRunnerTest, TickingEverySecondOfADayFiresEachEntryOnce) {
 }
 
 TEST(ScheduleRunnerTest, PreviewListsTheNextFiringsWithoutChangingTheRun) {
-    FixedZone zone;
+    const test::TimeZone zone(kZoneRule);
     ScheduleRunner runner(
         {Daily(8, 0, 0), Weekly(5, 12, 0, 0), Once(2024, 5, 2, 7, 0, 0), Daily(20, 0, 0)});
     const LocalSeconds from = MakeLocalSeconds(2024, 5, 1, 8, 0, 0);
@@ -292,7 +273,7 @@ namespace {
 // The second a run reaches a due local time at: itself, or the end of the gap the change to
 // daylight-saving time leaves; an hour that comes twice in autumn is there.
 TEST(ScheduleRunnerTest, FirstShownLocalSecondPassesOverTheSpringGap) {
-    FixedZone zone;
+    const test::TimeZone zone(kZoneRule);
     const struct {
         LocalSeconds due;
         LocalSeconds shown;
@@ -314,7 +295,7 @@ TEST(ScheduleRunnerTest, FirstShownLocalSecondPassesOverTheSpringGap) {
 // The lines of a preview and of a run name the wall-clock second an entry fires at, never a
 // local time that does not exist.
 TEST(ScheduleRunnerTest, AnEntryInTheSpringGapIsToldAtItsRealTime) {
-    FixedZone zone;
+    const test::TimeZone zone(kZoneRule);
     ScheduleRunner runner({Daily(2, 30, 0), Daily(4, 0, 0)});
     const auto events = runner.Preview(MakeLocalSeconds(2027, 3, 28, 0, 0, 0), 2);
     ASSERT_EQ(events.size(), 2u);
