@@ -21,36 +21,24 @@
 #include <vector>
 
 #include "app/synchronise.h"
-#include "core/link/serial_comm.h"
-#include "main_window_rig.h"
-#include "support/full_rack.h"
-#include "support/subprocess.h"
-#include "support/temp_dir.h"
+#include "full_rack_window.h"
 #include "ui/dialogs/comm_monitor_dialog.h"
 #include "ui/dialogs/traffic_model.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = kov::bench::SteadyClock;
 using namespace std::chrono_literals;
+using kov::bench::Idle;
+using kov::bench::Ms;
 
 constexpr int kRoundsEach = 3;
 constexpr int kCards = 7;
-
-double Ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
 
 double ThreadCpuMs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-void Idle(Clock::duration d) {
-    const auto end = Clock::now() + d;
-    while (Clock::now() < end)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 struct Round {
@@ -63,35 +51,11 @@ struct Round {
 };
 
 int Run(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    kov::test::TempDir dir;
-    std::filesystem::copy(KOV_DATA_DIR, dir.Path(), std::filesystem::copy_options::recursive);
-    const std::string rack = kov::test::WriteFullRackConfiguration(dir.Path());
-    kov::test::SimProcess sim(dir.Path(), 7, {"--rack", rack});
-
-    QApplication app(argc, argv);
-    kov::bench::MainWindowRig rig(dir.Path());
-    kov::ui::CKovDlg& window = rig.window;
-    window.Initialise();
-    window.show();
-    Idle(500ms);
-    if (!rig.link.IsOpen())
-        throw std::runtime_error("the link is not open on kov-sim");
+    kov::bench::FullRackWindow rack(argc, argv);
+    kov::ui::CKovDlg& window = rack.Window();
     const int frames = kov::SynchroniseFrameCount(kCards, kCards);
     const double wireSeconds = frames * 13 * 10 / 9600.0;
-
-    std::atomic<int> received{0};
-    std::atomic<long long> lastArrival{0};
-    std::atomic<bool> reading{true};
-    std::thread reader([&] {
-        std::string line;
-        while (reading) {
-            if (sim.Process().ReadLine(line, 20ms) && line.find("ED CB ") != std::string::npos) {
-                ++received;
-                lastArrival = Clock::now().time_since_epoch().count();
-            }
-        }
-    });
+    kov::bench::SimLineTimes received(rack.Sim(), kov::bench::IsFrameLine);
 
     // The window thread's heartbeat: the longest gap between two ticks of a 1 ms timer.
     Clock::time_point lastTick = Clock::now();
@@ -134,7 +98,7 @@ int Run(int argc, char** argv) {
             collector.start(100);
         }
         Idle(200ms);
-        received = 0;
+        received.Clear();
         bool finished = false;
         const auto connection = QObject::connect(&window, &kov::ui::CKovDlg::synchroniseFinished,
                                                  [&](int) { finished = true; });
@@ -143,12 +107,11 @@ int Run(int argc, char** argv) {
         const auto start = Clock::now();
         window.SynchroniseDevice();
         const auto deadline = start + 20s;
-        while ((!finished || received < frames) && Clock::now() < deadline)
+        while (!finished && Clock::now() < deadline)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         QObject::disconnect(connection);
-        if (received < frames)
-            throw std::runtime_error("kov-sim did not receive every frame");
-        const Clock::time_point last{Clock::duration(lastArrival.load())};
+        const Clock::time_point last = received.WaitFor(static_cast<std::size_t>(frames),
+                                                        "kov-sim did not receive every frame");
         result.ratio = std::chrono::duration<double>(last - start).count() / wireSeconds;
         result.stallMs = longestGapMs;
         if (watching) {
@@ -161,8 +124,6 @@ int Run(int argc, char** argv) {
             closed.push_back(result);
         }
     }
-    reading = false;
-    reader.join();
 
     const auto median = [](const std::vector<Round>& rounds, double Round::*field) {
         std::vector<double> v;
@@ -211,10 +172,5 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    try {
-        return Run(argc, argv);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "monitor_sync_qt_bench: %s\n", e.what());
-        return 1;
-    }
+    return kov::bench::BenchMain("monitor_sync_qt_bench", [&] { return Run(argc, argv); });
 }

@@ -103,7 +103,7 @@ struct RunCase {
 
 class ScheduleRunnerTest : public testing::TestWithParam<RunCase> {
 protected:
-    const test::TimeZone zone(kZoneRule);
+    const test::TimeZone zone{kZoneRule};
 };
 
 TEST_P(ScheduleRunnerTest, ReportsWhatIsDue) {
