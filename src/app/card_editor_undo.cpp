@@ -9,6 +9,7 @@
 #include "core/store/auto_reset_event.h"
 #include "core/store/card_inventory.h"
 #include "core/store/card_records.h"
+#include "core/store/record_windows.h"
 
 namespace kov {
 namespace {
@@ -90,15 +91,8 @@ void CardEditor::NoteReset(int cardId, const ResolutionEntry* resolution) {
         baseline.cardId = record->cardId;
         baseline.slot = record->slot;
         baseline.inputPicShow = 0;
-        if (resolution) {
-            baseline.inputResolution = *resolution;
-            baseline.inputHLocation = baseline.inputVLocation = 0;
-            baseline.inputHWidth = resolution->width;
-            baseline.inputVHeight = resolution->height;
-            baseline.baseMapHLocation = baseline.baseMapVLocation = 0;
-            baseline.baseMapHWidth = resolution->width;
-            baseline.baseMapVHeight = resolution->height;
-        }
+        if (resolution)
+            FillFrame(baseline, *resolution);
         note.inputBaseline = baseline;
     } else {
         const auto record = records_.OutputCopy(cardId);

@@ -11,6 +11,7 @@
 #include "core/store/card_inventory.h"
 #include "core/store/card_records.h"
 #include "core/store/picture_values.h"
+#include "core/store/record_windows.h"
 
 namespace kov {
 namespace {
@@ -32,15 +33,8 @@ void ResetInputRecord(InputCardRecord& record, const InputCardRecord& defaults,
     record.picWordGreen = defaults.picWordGreen;
     record.picWordBlue = defaults.picWordBlue;
     record.baseMapinputSrc = defaults.baseMapinputSrc;
-    if (resolution) {
-        record.inputResolution = *resolution;
-        record.inputHLocation = record.inputVLocation = 0;
-        record.inputHWidth = resolution->width;
-        record.inputVHeight = resolution->height;
-        record.baseMapHLocation = record.baseMapVLocation = 0;
-        record.baseMapHWidth = resolution->width;
-        record.baseMapVHeight = resolution->height;
-    }
+    if (resolution)
+        FillFrame(record, *resolution);
 }
 
 // An output card keeps its resolution and windows; its source, splice and picture go back.
@@ -175,21 +169,10 @@ void CardEditor::ChangeResolution(const ResolutionEntry& entry, EditOrigin origi
     const Step step = Record(origin, 0, CardPart::kResolution);
     const std::optional<InputCardRecord> first = records_.WithTables(
         [&](CardTable<InputCardRecord>& inputs, CardTable<OutputCardRecord>& outputs, auto&) {
-            for (InputCardRecord& r : inputs.Records()) {
-                r.inputHLocation = r.inputVLocation = 0;
-                r.inputHWidth = entry.width;
-                r.inputVHeight = entry.height;
-                r.baseMapHLocation = r.baseMapVLocation = 0;
-                r.baseMapHWidth = entry.width;
-                r.baseMapVHeight = entry.height;
-                r.inputResolution = entry;
-            }
-            for (OutputCardRecord& r : outputs.Records()) {
-                r.outputHLocation = r.outputVLocation = 0;
-                r.outputHWidth = entry.width;
-                r.outputVHeight = entry.height;
-                r.outputReso = entry;
-            }
+            for (InputCardRecord& r : inputs.Records())
+                FillFrame(r, entry);
+            for (OutputCardRecord& r : outputs.Records())
+                FillFrame(r, entry);
             return inputs.Count() > 0 ? std::optional(inputs.At(0)) : std::nullopt;
         });
     stateChanged_.Set();

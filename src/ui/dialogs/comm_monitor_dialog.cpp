@@ -182,12 +182,13 @@ void CCommMonitorDlg::FillCommandFilter() {
     commands_->clear();
     commands_->addItem(Text(context_, "IDS_MONITOR_ALL_COMMANDS"), -1);
     for (std::uint8_t code : CatalogueCodes()) {
-        commands_->addItem(QStringLiteral("%1  %2")
-                               .arg(code, 2, 16, QLatin1Char('0'))
-                               .toUpper()
-                               .arg(QString::fromUtf8(CommandName(code)->data(),
-                                                      static_cast<int>(CommandName(code)->size()))),
-                           code);
+        const std::string_view name = CommandName(code).value_or("");
+        commands_->addItem(
+            QStringLiteral("%1  %2")
+                .arg(code, 2, 16, QLatin1Char('0'))
+                .toUpper()
+                .arg(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))),
+            code);
     }
     commands_->setCurrentIndex(std::max(0, commands_->findData(chosen)));
 }
